@@ -1,0 +1,30 @@
+// Command-line options of the furrow executable.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace furrow::app {
+
+struct Options {
+    bool help = false;
+    bool headless = false;
+    long frames = -1; // -1: run until the window closes (headless: forever)
+    std::optional<float> fixedDt;
+    std::optional<unsigned> seed;
+    std::string dataDir;
+    std::string contentDir;
+    std::string screenshot;
+    std::string autoplay;
+    int width = 540;
+    int height = 960;
+    bool demo = false;
+    bool checkContent = false;
+};
+
+// Fills `options`; on a bad flag or value returns false with a one-line `error`.
+bool ParseCommandLine(int argc, char** argv, Options& options, std::string& error);
+
+std::string Usage();
+
+} // namespace furrow::app
