@@ -32,6 +32,8 @@ LogSink SetLogSink(LogSink sink) {
     return previous;
 }
 
-void SetMinLogLevel(LogLevel level) { g_minLevel = level; }
+void SetMinLogLevel(LogLevel level) {
+    g_minLevel = level;
+}
 
 } // namespace engine

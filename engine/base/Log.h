@@ -15,9 +15,15 @@ using LogSink = std::function<void(LogLevel, std::string_view message)>;
 
 // Writes one line to the current sink (stderr by default).
 void Log(LogLevel level, std::string_view message);
-inline void LogInfo(std::string_view message) { Log(LogLevel::Info, message); }
-inline void LogWarning(std::string_view message) { Log(LogLevel::Warning, message); }
-inline void LogError(std::string_view message) { Log(LogLevel::Error, message); }
+inline void LogInfo(std::string_view message) {
+    Log(LogLevel::Info, message);
+}
+inline void LogWarning(std::string_view message) {
+    Log(LogLevel::Warning, message);
+}
+inline void LogError(std::string_view message) {
+    Log(LogLevel::Error, message);
+}
 
 // Replaces the sink and returns the previous one; an empty sink restores stderr.
 LogSink SetLogSink(LogSink sink);

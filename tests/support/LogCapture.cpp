@@ -3,11 +3,14 @@
 namespace testing_support {
 
 LogCapture::LogCapture() {
-    _previous = engine::SetLogSink(
-        [this](engine::LogLevel level, std::string_view text) { _lines.push_back({level, std::string(text)}); });
+    _previous = engine::SetLogSink([this](engine::LogLevel level, std::string_view text) {
+        _lines.push_back({level, std::string(text)});
+    });
 }
 
-LogCapture::~LogCapture() { engine::SetLogSink(std::move(_previous)); }
+LogCapture::~LogCapture() {
+    engine::SetLogSink(std::move(_previous));
+}
 
 int LogCapture::Count(engine::LogLevel level, const std::string& fragment) const {
     int n = 0;
