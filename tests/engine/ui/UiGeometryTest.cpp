@@ -35,8 +35,12 @@ TEST(PlaceRect, PutsRectanglesWhereTheirAnchorsAndPivotsSay) {
          {Vec2(540 + 10 - 50, 960 + 20 - 25), Vec2(540 + 10 + 50, 960 + 20 + 25)}},
         {"stretched fills", Layout(Vec2(0), Vec2(1), Vec2(0.5f), Vec2(0), Vec2(0)), parent},
         {"stretched inset",
-         Layout(Vec2(0), Vec2(1), Vec2(0.2f), Vec2(0), Vec2(-20)),
+         Layout(Vec2(0), Vec2(1), Vec2(0.5f), Vec2(0), Vec2(-20)),
          {Vec2(10), Vec2(1070, 1910)}},
+        // The shrink is shared out by the pivot: 20 % of it on the low side.
+        {"stretched inset off-centre pivot",
+         Layout(Vec2(0), Vec2(1), Vec2(0.2f), Vec2(0), Vec2(-20)),
+         {Vec2(4), Vec2(1064, 1904)}},
         {"top right corner",
          Layout(Vec2(1), Vec2(1), Vec2(1), Vec2(-10, -10), Vec2(200, 100)),
          {Vec2(1080 - 210, 1920 - 110), Vec2(1070, 1910)}},
