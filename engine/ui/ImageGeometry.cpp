@@ -9,9 +9,16 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-void Triangle(UiTriangles& out, const UiRect& rect, const UvRect& uv, Vec2 a, Vec2 b, Vec2 c) {
-    for (Vec2 p : {a, b, c})
-        out.push_back({p, uv.At(rect.PointToNormalized(p))});
+// The radial sweep is worked out with y up (angles as in maths class) and mirrored into y-down UI space.
+Vec2 Mirror(const UiRect& rect, Vec2 p) {
+    return Vec2(p.x, rect.min.y + rect.max.y - p.y);
+}
+
+void Triangle(UiTriangles& out, const UiRect& rect, const SpriteUv& uv, Vec2 a, Vec2 b, Vec2 c) {
+    for (Vec2 p : {a, b, c}) {
+        Vec2 m = Mirror(rect, p);
+        out.push_back({m, uv.At(rect.PointToNormalized(m))});
+    }
 }
 
 // Where a ray from the centre at `angle` (radians, 0 = +x, counter-clockwise) leaves the rectangle.
@@ -26,13 +33,13 @@ Vec2 EdgePoint(const UiRect& rect, float angle) {
 
 } // namespace
 
-void AppendQuad(UiTriangles& out, const UiRect& rect, const UvRect& uv) {
+void AppendQuad(UiTriangles& out, const UiRect& rect, const SpriteUv& uv) {
     Vec2 a = rect.min, b(rect.max.x, rect.min.y), c = rect.max, d(rect.min.x, rect.max.y);
     Vec2 ua = uv.min, ub(uv.max.x, uv.min.y), uc = uv.max, ud(uv.min.x, uv.max.y);
     out.insert(out.end(), {{a, ua}, {b, ub}, {c, uc}, {a, ua}, {c, uc}, {d, ud}});
 }
 
-void AppendSliced(UiTriangles& out, const UiRect& rect, const UvRect& uv, const SliceBorders& borders,
+void AppendSliced(UiTriangles& out, const UiRect& rect, const SpriteUv& uv, const SliceBorders& borders,
                   bool fillCenter) {
     float l = borders.left, r = borders.right, b = borders.bottom, t = borders.top;
     float w = rect.Width(), h = rect.Height();
@@ -47,11 +54,11 @@ void AppendSliced(UiTriangles& out, const UiRect& rect, const UvRect& uv, const 
         t *= k;
     }
     float xs[4] = {rect.min.x, rect.min.x + l, rect.max.x - r, rect.max.x};
-    float ys[4] = {rect.min.y, rect.min.y + b, rect.max.y - t, rect.max.y};
+    float ys[4] = {rect.min.y, rect.min.y + t, rect.max.y - b, rect.max.y};
     Vec2 uvSize = uv.max - uv.min;
     float us[4] = {uv.min.x, uv.min.x + uvSize.x * borders.uvLeft, uv.max.x - uvSize.x * borders.uvRight,
                    uv.max.x};
-    float vs[4] = {uv.min.y, uv.min.y + uvSize.y * borders.uvBottom, uv.max.y - uvSize.y * borders.uvTop,
+    float vs[4] = {uv.min.y, uv.min.y + uvSize.y * borders.uvTop, uv.max.y - uvSize.y * borders.uvBottom,
                    uv.max.y};
     for (int j = 0; j < 3; ++j) {
         for (int i = 0; i < 3; ++i) {
@@ -60,12 +67,12 @@ void AppendSliced(UiTriangles& out, const UiRect& rect, const UvRect& uv, const 
             UiRect cell{Vec2(xs[i], ys[j]), Vec2(xs[i + 1], ys[j + 1])};
             if (cell.IsEmpty())
                 continue;
-            AppendQuad(out, cell, UvRect{Vec2(us[i], vs[j]), Vec2(us[i + 1], vs[j + 1])});
+            AppendQuad(out, cell, SpriteUv{Vec2(us[i], vs[j]), Vec2(us[i + 1], vs[j + 1])});
         }
     }
 }
 
-void AppendFilled(UiTriangles& out, const UiRect& rect, const UvRect& uv, FillMethod method,
+void AppendFilled(UiTriangles& out, const UiRect& rect, const SpriteUv& uv, FillMethod method,
                   FillOrigin origin, float amount, bool clockwise) {
     amount = std::clamp(amount, 0.0f, 1.0f);
     if (amount <= 0 || rect.IsEmpty())
@@ -81,11 +88,11 @@ void AppendFilled(UiTriangles& out, const UiRect& rect, const UvRect& uv, FillMe
         } else {
             float h = rect.Height() * amount;
             if (origin == FillOrigin::Top)
-                part.min.y = rect.max.y - h;
-            else
                 part.max.y = rect.min.y + h;
+            else
+                part.min.y = rect.max.y - h;
         }
-        UvRect partUv{uv.At(rect.PointToNormalized(part.min)), uv.At(rect.PointToNormalized(part.max))};
+        SpriteUv partUv{uv.At(rect.PointToNormalized(part.min)), uv.At(rect.PointToNormalized(part.max))};
         AppendQuad(out, part, partUv);
         return;
     }

@@ -16,11 +16,11 @@ struct UiVertex {
     Vec2 uv{0.0f};
 };
 
-// Triangle list: every three vertices make one triangle, counter-clockwise.
+// Triangle list: every three vertices make one triangle (either winding; the 2-D pass does not cull).
 using UiTriangles = std::vector<UiVertex>;
 
-// Texture coordinates of a sprite inside its texture, y-up like UI space.
-struct UvRect {
+// Texture coordinates of a sprite inside its texture, (0, 0) at the top-left like UI space.
+struct SpriteUv {
     Vec2 min{0.0f};
     Vec2 max{1.0f};
     Vec2 At(Vec2 normalized) const { return min + (max - min) * normalized; }
@@ -30,20 +30,20 @@ enum class FillMethod { Horizontal = 0, Vertical = 1, Radial360 = 2 };
 // Where filling starts: Horizontal uses Left/Right, Vertical Bottom/Top, Radial360 any of the four.
 enum class FillOrigin { Bottom = 0, Right = 1, Top = 2, Left = 3 };
 
-void AppendQuad(UiTriangles& out, const UiRect& rect, const UvRect& uv);
+void AppendQuad(UiTriangles& out, const UiRect& rect, const SpriteUv& uv);
 
 // A sliced sprite keeps its borders (in UI units) unstretched and stretches the middle; a rectangle
 // smaller than its two borders shrinks them in proportion so they never overlap.
 struct SliceBorders {
-    float left = 0, bottom = 0, right = 0, top = 0;         // UI units on screen
-    float uvLeft = 0, uvBottom = 0, uvRight = 0, uvTop = 0; // fractions of the sprite
+    float left = 0, top = 0, right = 0, bottom = 0;         // UI units on screen
+    float uvLeft = 0, uvTop = 0, uvRight = 0, uvBottom = 0; // fractions of the sprite
 };
-void AppendSliced(UiTriangles& out, const UiRect& rect, const UvRect& uv, const SliceBorders& borders,
+void AppendSliced(UiTriangles& out, const UiRect& rect, const SpriteUv& uv, const SliceBorders& borders,
                   bool fillCenter = true);
 
 // The part of the rectangle a fill amount (clamped to 0..1) covers; radial fills sweep around the centre
-// from the origin edge's midpoint, clockwise or not.
-void AppendFilled(UiTriangles& out, const UiRect& rect, const UvRect& uv, FillMethod method,
+// from the origin edge's midpoint, clockwise (as seen on screen) or not.
+void AppendFilled(UiTriangles& out, const UiRect& rect, const SpriteUv& uv, FillMethod method,
                   FillOrigin origin, float amount, bool clockwise = true);
 
 // Area covered by a triangle list (tests and hit checks of filled images).

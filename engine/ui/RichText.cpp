@@ -14,6 +14,13 @@ const IFontMetrics& DefaultFontMetrics() {
     return metrics;
 }
 
+float IFontMetrics::Measure(std::string_view text, float size, bool bold) const {
+    float w = 0;
+    for (size_t i = 0; i < text.size();)
+        w += Advance(NextCodepoint(text, i), size, bold);
+    return w;
+}
+
 char32_t NextCodepoint(std::string_view text, size_t& i) {
     unsigned char c = static_cast<unsigned char>(text[i]);
     int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
@@ -70,8 +77,8 @@ std::optional<Rgba> ParseColor(std::string_view s) {
 }
 
 // Applies a tag to the style stack; false when the tag is not ours (and so is literal text).
-bool ApplyTag(std::string_view tag, const TextStyle& base, std::vector<TextStyle>& stack) {
-    TextStyle top = stack.back();
+bool ApplyTag(std::string_view tag, const RichTextStyle& base, std::vector<RichTextStyle>& stack) {
+    RichTextStyle top = stack.back();
     if (tag == "b") {
         top.bold = true;
         stack.push_back(top);
@@ -106,7 +113,7 @@ bool ApplyTag(std::string_view tag, const TextStyle& base, std::vector<TextStyle
     return false;
 }
 
-void Append(std::vector<StyledRun>& runs, std::string_view text, const TextStyle& style) {
+void Append(std::vector<StyledRun>& runs, std::string_view text, const RichTextStyle& style) {
     if (text.empty())
         return;
     if (!runs.empty() && runs.back().style == style)
@@ -117,13 +124,13 @@ void Append(std::vector<StyledRun>& runs, std::string_view text, const TextStyle
 
 } // namespace
 
-std::vector<StyledRun> ParseRichText(std::string_view text, const TextStyle& base, bool richText) {
+std::vector<StyledRun> ParseRichText(std::string_view text, const RichTextStyle& base, bool richText) {
     std::vector<StyledRun> runs;
     if (!richText) {
         Append(runs, text, base);
         return runs;
     }
-    std::vector<TextStyle> stack{base};
+    std::vector<RichTextStyle> stack{base};
     size_t i = 0;
     while (i < text.size()) {
         size_t open = text.find('<', i);
@@ -152,7 +159,7 @@ namespace {
 
 struct Piece {
     std::string text;
-    TextStyle style;
+    RichTextStyle style;
     float width = 0;
 };
 
@@ -163,14 +170,11 @@ struct Line {
     float descent = 0;
 };
 
-float Measure(std::string_view text, const TextStyle& style, const IFontMetrics& metrics) {
-    float w = 0;
-    for (size_t i = 0; i < text.size();)
-        w += metrics.Advance(NextCodepoint(text, i), style.size, style.bold);
-    return w;
+float Measure(std::string_view text, const RichTextStyle& style, const IFontMetrics& metrics) {
+    return metrics.Measure(text, style.size, style.bold);
 }
 
-void AddPiece(Line& line, std::string text, const TextStyle& style, const IFontMetrics& metrics) {
+void AddPiece(Line& line, std::string text, const RichTextStyle& style, const IFontMetrics& metrics) {
     line.ascent = std::max(line.ascent, metrics.Ascent(style.size));
     line.descent = std::max(line.descent, metrics.Descent(style.size));
     if (text.empty())
@@ -206,7 +210,7 @@ TextLayoutResult LayoutText(const std::vector<StyledRun>& runs, const UiRect& re
                             const TextLayoutSettings& settings, const IFontMetrics& metrics) {
     std::vector<Line> lines(1);
     float maxWidth = rect.Width();
-    TextStyle lastStyle = runs.empty() ? TextStyle{} : runs.front().style;
+    RichTextStyle lastStyle = runs.empty() ? RichTextStyle{} : runs.front().style;
     for (const auto& run : runs) {
         lastStyle = run.style;
         size_t i = 0;
@@ -259,14 +263,14 @@ TextLayoutResult LayoutText(const std::vector<StyledRun>& runs, const UiRect& re
     }
     result.size.y = height;
 
-    float top = rect.max.y;
+    float top = rect.min.y;
     if (settings.vertical == VerticalAlignment::Middle)
-        top = rect.Center().y + height * 0.5f;
+        top = rect.Center().y - height * 0.5f;
     else if (settings.vertical == VerticalAlignment::Bottom)
-        top = rect.min.y + height;
+        top = rect.max.y - height;
     float y = top;
     for (const auto& line : lines) {
-        float baseline = y - line.ascent;
+        float baseline = y + line.ascent;
         float x = rect.min.x;
         if (settings.horizontal == HorizontalAlignment::Center)
             x = rect.Center().x - line.width * 0.5f;
@@ -276,7 +280,7 @@ TextLayoutResult LayoutText(const std::vector<StyledRun>& runs, const UiRect& re
             result.runs.push_back({piece.text, piece.style, Vec2(x, baseline), piece.width});
             x += piece.width;
         }
-        y -= (line.ascent + line.descent) * settings.lineSpacing;
+        y += (line.ascent + line.descent) * settings.lineSpacing;
     }
     return result;
 }

@@ -17,20 +17,20 @@
 
 namespace engine {
 
-struct TextStyle {
+struct RichTextStyle {
     float size = 36;
     Rgba color;
     bool bold = false;
-    friend bool operator==(const TextStyle&, const TextStyle&) = default;
+    friend bool operator==(const RichTextStyle&, const RichTextStyle&) = default;
 };
 
 struct StyledRun {
     std::string text;
-    TextStyle style;
+    RichTextStyle style;
 };
 
 // Splits `text` into runs of one style each; with `richText` false the text is one run, tags and all.
-std::vector<StyledRun> ParseRichText(std::string_view text, const TextStyle& base, bool richText = true);
+std::vector<StyledRun> ParseRichText(std::string_view text, const RichTextStyle& base, bool richText = true);
 
 // What the layout needs to know of a font. Sizes are the font size in UI units.
 class IFontMetrics {
@@ -39,6 +39,8 @@ public:
     virtual float Advance(char32_t codepoint, float size, bool bold) const = 0;
     virtual float Ascent(float size) const = 0;  // baseline to the top of a line
     virtual float Descent(float size) const = 0; // baseline to the bottom, positive
+    // Width of `text` on one line; fonts with kerning override the plain sum of advances.
+    virtual float Measure(std::string_view text, float size, bool bold) const;
     float LineHeight(float size) const { return Ascent(size) + Descent(size); }
 };
 
@@ -72,7 +74,7 @@ struct TextLayoutSettings {
 // A run placed in the layout rectangle: `origin` is the left end of its baseline.
 struct PlacedRun {
     std::string text;
-    TextStyle style;
+    RichTextStyle style;
     Vec2 origin{0.0f};
     float width = 0;
 };
@@ -83,7 +85,7 @@ struct TextLayoutResult {
     int lineCount = 0;
 };
 
-// Lays the runs out inside `rect` (y-up) with the alignment of `settings`.
+// Lays the runs out inside `rect` (y-down) with the alignment of `settings`.
 TextLayoutResult LayoutText(const std::vector<StyledRun>& runs, const UiRect& rect,
                             const TextLayoutSettings& settings, const IFontMetrics& metrics);
 

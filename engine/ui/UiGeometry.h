@@ -3,8 +3,9 @@
 // Owns no scene state; the components (RectTransform, Canvas, EventSystem) call into it.
 // Pure functions; any thread, any phase.
 //
-// UI space is y-up: (0, 0) is the bottom-left of the screen (or of a parent rectangle), so an anchor
-// of (0, 0) pins to the bottom-left corner and viewport points read the same way.
+// UI space is y-down like the screen, the input and the camera: (0, 0) is the top-left of the screen
+// (or of a parent rectangle), so an anchor of (0, 0) pins to the top-left corner and (1, 1) to the
+// bottom-right, and a viewport point (0..1 from the top-left) can be used as an anchor directly.
 #pragma once
 
 #include "engine/base/Math.h"

@@ -6,12 +6,12 @@ using namespace engine;
 
 namespace {
 const UiRect kSquare{Vec2(0), Vec2(100)};
-const UvRect kFullUv{};
+const SpriteUv kFullUv{};
 } // namespace
 
 TEST(ImageGeometry, ASimpleQuadCoversItsRectWithMatchingUvs) {
     UiTriangles t;
-    AppendQuad(t, UiRect{Vec2(10, 20), Vec2(30, 60)}, UvRect{Vec2(0.5f, 0), Vec2(1, 0.5f)});
+    AppendQuad(t, UiRect{Vec2(10, 20), Vec2(30, 60)}, SpriteUv{Vec2(0.5f, 0), Vec2(1, 0.5f)});
     ASSERT_EQ(t.size(), 6u);
     EXPECT_FLOAT_EQ(TrianglesArea(t), 800);
     for (const auto& v : t)
@@ -27,8 +27,8 @@ TEST(ImageGeometry, LinearFillsCoverTheirShareFromTheOrigin) {
     } cases[] = {
         {FillMethod::Horizontal, FillOrigin::Left, Vec2(20, 50), Vec2(40, 50)},
         {FillMethod::Horizontal, FillOrigin::Right, Vec2(80, 50), Vec2(60, 50)},
-        {FillMethod::Vertical, FillOrigin::Bottom, Vec2(50, 20), Vec2(50, 40)},
-        {FillMethod::Vertical, FillOrigin::Top, Vec2(50, 80), Vec2(50, 60)},
+        {FillMethod::Vertical, FillOrigin::Bottom, Vec2(50, 80), Vec2(50, 60)}, // y-down: the bottom is y 100
+        {FillMethod::Vertical, FillOrigin::Top, Vec2(50, 20), Vec2(50, 40)},
     };
     for (const auto& c : cases) {
         UiTriangles t;
@@ -68,12 +68,13 @@ TEST(ImageGeometry, RadialFillTurnsTheWayItIsTold) {
     UiTriangles cw, ccw;
     AppendFilled(cw, kSquare, kFullUv, FillMethod::Radial360, FillOrigin::Bottom, 0.25f, true);
     AppendFilled(ccw, kSquare, kFullUv, FillMethod::Radial360, FillOrigin::Bottom, 0.25f, false);
-    // Clockwise from the bottom runs through the lower-left quarter; counter-clockwise the lower-right.
-    EXPECT_TRUE(TrianglesContain(cw, Vec2(25, 25)));
-    EXPECT_FALSE(TrianglesContain(cw, Vec2(75, 25)));
-    EXPECT_TRUE(TrianglesContain(ccw, Vec2(75, 25)));
-    EXPECT_FALSE(TrianglesContain(ccw, Vec2(25, 25)));
-    EXPECT_FALSE(TrianglesContain(cw, Vec2(25, 75)));
+    // On screen (y-down), clockwise from the bottom runs through the lower-left quarter, counter-clockwise
+    // through the lower-right.
+    EXPECT_TRUE(TrianglesContain(cw, Vec2(25, 75)));
+    EXPECT_FALSE(TrianglesContain(cw, Vec2(75, 75)));
+    EXPECT_TRUE(TrianglesContain(ccw, Vec2(75, 75)));
+    EXPECT_FALSE(TrianglesContain(ccw, Vec2(25, 75)));
+    EXPECT_FALSE(TrianglesContain(cw, Vec2(25, 25)));
 }
 
 TEST(ImageGeometry, SlicedImagesKeepTheirBordersAndShrinkThemWhenTooSmall) {
@@ -84,7 +85,7 @@ TEST(ImageGeometry, SlicedImagesKeepTheirBordersAndShrinkThemWhenTooSmall) {
     AppendSliced(t, UiRect{Vec2(0), Vec2(200, 100)}, kFullUv, b);
     EXPECT_EQ(t.size(), 9u * 6u);
     EXPECT_NEAR(TrianglesArea(t), 20000, 1e-2f);
-    // The bottom-left cell is exactly the border, mapped to the sprite's corner quarter.
+    // The top-left cell is exactly the border, mapped to the sprite's corner quarter.
     bool found = false;
     for (const auto& v : t)
         if (v.position == Vec2(20, 20)) {
@@ -103,4 +104,27 @@ TEST(ImageGeometry, SlicedImagesKeepTheirBordersAndShrinkThemWhenTooSmall) {
     AppendSliced(hollow, UiRect{Vec2(0), Vec2(200, 100)}, kFullUv, b, false);
     EXPECT_EQ(hollow.size(), 8u * 6u);
     EXPECT_FALSE(TrianglesContain(hollow, Vec2(100, 50)));
+}
+
+TEST(ImageGeometry, SlicedTopAndBottomBordersStayOnTheirOwnEdges) {
+    SliceBorders b;
+    b.top = 10;
+    b.bottom = 30;
+    b.uvTop = 0.1f;
+    b.uvBottom = 0.3f;
+    UiTriangles t;
+    AppendSliced(t, UiRect{Vec2(0), Vec2(100)}, SpriteUv{}, b);
+    int top = 0, bottom = 0;
+    for (const auto& v : t) {
+        if (v.position.y == 10) {
+            ++top;
+            EXPECT_FLOAT_EQ(v.uv.y, 0.1f);
+        }
+        if (v.position.y == 70) {
+            ++bottom;
+            EXPECT_FLOAT_EQ(v.uv.y, 0.7f);
+        }
+    }
+    EXPECT_GT(top, 0);
+    EXPECT_GT(bottom, 0);
 }

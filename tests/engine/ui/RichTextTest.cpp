@@ -5,8 +5,8 @@
 using namespace engine;
 
 namespace {
-TextStyle Base(float size = 40) {
-    TextStyle s;
+RichTextStyle Base(float size = 40) {
+    RichTextStyle s;
     s.size = size;
     return s;
 }
@@ -81,9 +81,9 @@ TEST(TextLayout, AlignsTheBlockInsideItsRectangle) {
         VerticalAlignment v;
         Vec2 origin;
     } cases[] = {
-        {HorizontalAlignment::Left, VerticalAlignment::Top, Vec2(0, 100 - 16)},
-        {HorizontalAlignment::Center, VerticalAlignment::Middle, Vec2(80, 50 + 10 - 16)},
-        {HorizontalAlignment::Right, VerticalAlignment::Bottom, Vec2(160, 20 - 16)},
+        {HorizontalAlignment::Left, VerticalAlignment::Top, Vec2(0, 16)},
+        {HorizontalAlignment::Center, VerticalAlignment::Middle, Vec2(80, 50 - 10 + 16)},
+        {HorizontalAlignment::Right, VerticalAlignment::Bottom, Vec2(160, 100 - 20 + 16)},
     };
     for (const auto& c : cases) {
         TextLayoutSettings settings;
@@ -122,4 +122,5 @@ TEST(TextLayout, WrapsAtSpacesAndBreaksAtNewlines) {
         lines.push_back(run.text);
     EXPECT_EQ(lines, (std::vector<std::string>{"one two", "three", "four"})) << "wrap at 75 units";
     EXPECT_FLOAT_EQ(layout.size.y, 60);
+    EXPECT_FLOAT_EQ(layout.runs[1].origin.y - layout.runs[0].origin.y, 20); // lines run downwards
 }
