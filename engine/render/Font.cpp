@@ -1,0 +1,193 @@
+#include "engine/render/Font.h"
+
+#include <stb_truetype.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+namespace engine {
+
+struct Font::Impl {
+    std::vector<unsigned char> data;
+    stbtt_fontinfo info{};
+    float scale = 1; // font units → atlas pixels
+};
+
+Font::Font() : _impl(std::make_unique<Impl>()) {}
+Font::~Font() = default;
+
+namespace {
+
+// Latin text plus the few symbols a game's labels use (ellipsis, euro, bullet, arrows).
+std::vector<uint32_t> BakedCodepoints() {
+    std::vector<uint32_t> cps;
+    for (uint32_t c = 32; c < 127; ++c)
+        cps.push_back(c);
+    for (uint32_t c = 160; c < 256; ++c)
+        cps.push_back(c);
+    for (uint32_t c :
+         {0x2026u, 0x20ACu, 0x2022u, 0x2190u, 0x2191u, 0x2192u, 0x2193u, 0x2605u, 0x2713u, 0xFFFDu})
+        cps.push_back(c);
+    return cps;
+}
+
+// stb_truetype trusts the file's table directory and reads wherever it points; check that the
+// directory is a TrueType/OpenType one and stays inside the file before handing it over.
+bool LooksLikeFont(const std::vector<unsigned char>& d) {
+    auto u32 = [&](size_t at) {
+        return uint32_t(d[at]) << 24 | uint32_t(d[at + 1]) << 16 | uint32_t(d[at + 2]) << 8 | d[at + 3];
+    };
+    auto u16 = [&](size_t at) { return uint32_t(d[at]) << 8 | d[at + 1]; };
+    if (d.size() < 12)
+        return false;
+    uint32_t tag = u32(0);
+    if (tag != 0x00010000u && tag != 0x74727565u /* true */ && tag != 0x4F54544Fu /* OTTO */)
+        return false;
+    size_t tables = u16(4);
+    if (tables == 0 || 12 + tables * 16 > d.size())
+        return false;
+    for (size_t i = 0; i < tables; ++i) {
+        uint64_t offset = u32(12 + i * 16 + 8), length = u32(12 + i * 16 + 12);
+        if (offset + length > d.size())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::unique_ptr<Font> Font::Load(const std::string& path, RenderResources* resources, std::string& error) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = "cannot open font " + path;
+        return nullptr;
+    }
+    std::unique_ptr<Font> font(new Font());
+    Impl& impl = *font->_impl;
+    impl.data.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    if (!LooksLikeFont(impl.data) ||
+        !stbtt_InitFont(&impl.info, impl.data.data(), stbtt_GetFontOffsetForIndex(impl.data.data(), 0))) {
+        error = "not a TrueType font: " + path;
+        return nullptr;
+    }
+    impl.scale = stbtt_ScaleForPixelHeight(&impl.info, kBakeSize);
+    int ascent = 0, descent = 0, gap = 0;
+    stbtt_GetFontVMetrics(&impl.info, &ascent, &descent, &gap);
+    font->_ascent = ascent * impl.scale;
+    font->_descent = descent * impl.scale;
+    font->_lineGap = (ascent - descent + gap) * impl.scale;
+
+    struct Baked {
+        Glyph glyph;
+        unsigned char* sdf = nullptr;
+        int w = 0, h = 0;
+    };
+    std::vector<Baked> baked;
+    const int padding = static_cast<int>(kSdfPadding);
+    const float distScale = 128.0f / kSdfPadding; // the field spans ±padding pixels around the edge
+    for (uint32_t cp : BakedCodepoints()) {
+        int glyphIndex = stbtt_FindGlyphIndex(&impl.info, static_cast<int>(cp));
+        if (glyphIndex == 0 && cp != '?')
+            continue;
+        Baked b;
+        b.glyph.codepoint = cp;
+        int advance = 0, lsb = 0;
+        stbtt_GetGlyphHMetrics(&impl.info, glyphIndex, &advance, &lsb);
+        b.glyph.advance = advance * impl.scale;
+        int xoff = 0, yoff = 0;
+        b.sdf = stbtt_GetGlyphSDF(&impl.info, impl.scale, glyphIndex, padding, 128, distScale, &b.w, &b.h,
+                                  &xoff, &yoff);
+        b.glyph.offset = Vec2(xoff, yoff);
+        b.glyph.size = Vec2(b.w, b.h);
+        baked.push_back(b);
+    }
+
+    // Shelf packing, tallest first, into a 1024-wide atlas as tall as it needs to be.
+    const int atlasWidth = 1024;
+    std::vector<size_t> order(baked.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return baked[a].h > baked[b].h; });
+    std::vector<Vec2> placement(baked.size());
+    int x = 1, y = 1, shelf = 0;
+    for (size_t i : order) {
+        if (x + baked[i].w + 1 > atlasWidth) {
+            x = 1;
+            y += shelf + 1;
+            shelf = 0;
+        }
+        placement[i] = Vec2(x, y);
+        x += baked[i].w + 1;
+        shelf = std::max(shelf, baked[i].h);
+    }
+    int atlasHeight = 64;
+    while (atlasHeight < y + shelf + 1)
+        atlasHeight *= 2;
+
+    font->_atlasImage = Image(atlasWidth, atlasHeight, 1);
+    for (size_t i = 0; i < baked.size(); ++i) {
+        Baked& b = baked[i];
+        int px = static_cast<int>(placement[i].x), py = static_cast<int>(placement[i].y);
+        for (int row = 0; row < b.h; ++row)
+            std::copy(b.sdf + row * b.w, b.sdf + (row + 1) * b.w, font->_atlasImage.At(px, py + row));
+        b.glyph.uv0 = Vec2(px, py) / Vec2(atlasWidth, atlasHeight);
+        b.glyph.uv1 = Vec2(px + b.w, py + b.h) / Vec2(atlasWidth, atlasHeight);
+        if (b.sdf)
+            stbtt_FreeSDF(b.sdf, nullptr);
+        font->_glyphs.push_back(b.glyph);
+    }
+    std::sort(font->_glyphs.begin(), font->_glyphs.end(),
+              [](const Glyph& a, const Glyph& b) { return a.codepoint < b.codepoint; });
+    if (resources)
+        font->_atlas = resources->AddTexture(font->_atlasImage, {true, false, false});
+    return font;
+}
+
+const Glyph& Font::Find(uint32_t codepoint) const {
+    auto it = std::lower_bound(_glyphs.begin(), _glyphs.end(), codepoint,
+                               [](const Glyph& g, uint32_t c) { return g.codepoint < c; });
+    if (it != _glyphs.end() && it->codepoint == codepoint)
+        return *it;
+    if (codepoint != '?')
+        return Find('?');
+    return _glyphs.front();
+}
+
+float Font::Kerning(uint32_t left, uint32_t right, float pixelSize) const {
+    int k = stbtt_GetCodepointKernAdvance(&_impl->info, static_cast<int>(left), static_cast<int>(right));
+    return k * _impl->scale * pixelSize / kBakeSize;
+}
+
+float Font::MeasureLine(std::string_view utf8, float pixelSize) const {
+    float s = pixelSize / kBakeSize;
+    float width = 0;
+    uint32_t previous = 0;
+    ForEachCodepoint(utf8, [&](uint32_t cp) {
+        if (cp == '\n')
+            return;
+        if (previous)
+            width += Kerning(previous, cp, pixelSize);
+        width += Find(cp).advance * s;
+        previous = cp;
+    });
+    return width;
+}
+
+Vec2 Font::Measure(std::string_view utf8, float pixelSize) const {
+    float widest = 0;
+    int lines = 1;
+    size_t start = 0;
+    for (size_t i = 0; i <= utf8.size(); ++i) {
+        if (i == utf8.size() || utf8[i] == '\n') {
+            widest = std::max(widest, MeasureLine(utf8.substr(start, i - start), pixelSize));
+            if (i < utf8.size())
+                ++lines;
+            start = i + 1;
+        }
+    }
+    return {widest, lines * LineHeight(pixelSize)};
+}
+
+} // namespace engine
