@@ -140,6 +140,19 @@ void Batch2D::AddTriangle(Vec2 a, Vec2 b, Vec2 c, Rgba color) {
     Emit(q, {}, {}, true);
 }
 
+void Batch2D::AddTexturedTriangle(const Vec2 (&positions)[3], const Vec2 (&uvs)[3], Color8 color,
+                                  TextureId texture) {
+    std::array<Vertex2D, 4> q;
+    for (int i = 0; i < 4; ++i) {
+        q[i].position = positions[std::min(i, 2)];
+        q[i].uv = uvs[std::min(i, 2)];
+        q[i].color = color;
+        q[i].params = Vec4(0, texture ? 1.0f : 0.0f, 0, 0);
+        q[i].clip = ClipVec();
+    }
+    Emit(q, texture, {}, true);
+}
+
 void Batch2D::AddGlyphRun(const Font& font, std::string_view utf8, Vec2 topLeft, float size, Rgba color,
                           Rgba outline, float outlineWidth, TextAlign align) {
     const float s = size / Font::kBakeSize;

@@ -88,11 +88,20 @@ public:
     void AddQuad(const std::array<Vec2, 4>& corners, const std::array<Vec2, 4>& uvs, Rgba color,
                  TextureId texture = {});
     void AddTriangle(Vec2 a, Vec2 b, Vec2 c, Rgba color);
+    // A triangle list (three vertices per triangle, either winding) of anything with `position` and
+    // `uv` members, e.g. sliced or filled image geometry. No texture: plain colour.
+    template <class TriangleList>
+    void AddTriangles(const TriangleList& vertices, Rgba color, TextureId texture = {});
 
     // ---- text
     // Lays `utf8` out from `topLeft` (the top of the first line box); returns the size it took.
     Vec2 AddText(const Font& font, std::string_view utf8, Vec2 topLeft, float size,
                  const TextStyle& style = {});
+    // The same with the first line's baseline starting at `baselineLeft` (for layouts that place runs).
+    Vec2 AddTextAtBaseline(const Font& font, std::string_view utf8, Vec2 baselineLeft, float size,
+                           const TextStyle& style = {}) {
+        return AddText(font, utf8, {baselineLeft.x, baselineLeft.y - font.Ascent(size)}, size, style);
+    }
     // Aligned inside `rect` on both axes (Start = left/top).
     Vec2 AddTextInRect(const Font& font, std::string_view utf8, const Rect2D& rect, float size,
                        const TextStyle& style, TextAlign horizontal, TextAlign vertical);
@@ -105,6 +114,8 @@ public:
     bool Empty() const { return _indices.empty(); }
 
 private:
+    void AddTexturedTriangle(const Vec2 (&positions)[3], const Vec2 (&uvs)[3], Color8 color,
+                             TextureId texture);
     void Emit(const std::array<Vertex2D, 4>& quad, TextureId texture, TextureId font, bool triangle = false);
     void AddGlyphRun(const Font& font, std::string_view utf8, Vec2 topLeft, float size, Rgba color,
                      Rgba outline, float outlineWidth, TextAlign align);
@@ -115,6 +126,17 @@ private:
     std::vector<DrawCommand2D> _commands;
     std::vector<Rect2D> _clips;
 };
+
+template <class TriangleList>
+void Batch2D::AddTriangles(const TriangleList& vertices, Rgba color, TextureId texture) {
+    const Color8 c = Color8::From(color);
+    const size_t count = vertices.size() - vertices.size() % 3;
+    for (size_t i = 0; i < count; i += 3) {
+        const Vec2 p[3] = {vertices[i].position, vertices[i + 1].position, vertices[i + 2].position};
+        const Vec2 uv[3] = {vertices[i].uv, vertices[i + 1].uv, vertices[i + 2].uv};
+        AddTexturedTriangle(p, uv, c, texture);
+    }
+}
 
 // Canvas (pixels, top-left origin) → GL clip space for a screen of this size.
 Mat4 ScreenTransform(float width, float height);

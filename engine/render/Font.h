@@ -49,6 +49,9 @@ public:
 
     // The glyph of a code point, or of '?' when the font has none.
     const Glyph& Find(uint32_t codepoint) const;
+    float Advance(uint32_t codepoint, float pixelSize) const {
+        return Find(codepoint).advance * pixelSize / kBakeSize;
+    }
     float Kerning(uint32_t left, uint32_t right, float pixelSize) const;
 
     TextureId Atlas() const { return _atlas; }

@@ -71,6 +71,21 @@ TEST(Batch2DQuads, GradientRunsTopToBottomAndEmptyRectsAreSkipped) {
     EXPECT_EQ(b.Vertices()[3].color.r, 0);
 }
 
+TEST(Batch2DQuads, TriangleListsKeepPositionsUvsAndTexture) {
+    struct V {
+        Vec2 position, uv;
+    };
+    std::vector<V> tris = {{{0, 0}, {0, 0}},   {{10, 0}, {1, 0}}, {{10, 10}, {1, 1}}, {{0, 0}, {0, 0}},
+                           {{10, 10}, {1, 1}}, {{0, 10}, {0, 1}}, {{5, 5}, {0, 0}}};
+    Batch2D b;
+    b.AddTriangles(tris, {1, 1, 1, 1}, TextureId{4});
+    EXPECT_EQ(b.Indices().size(), 6u); // the incomplete seventh vertex is ignored
+    ASSERT_EQ(b.Commands().size(), 1u);
+    EXPECT_EQ(b.Commands()[0].texture, TextureId{4});
+    EXPECT_EQ(b.Vertices()[b.Indices()[2]].position, Vec2(10, 10));
+    EXPECT_EQ(b.Vertices()[b.Indices()[5]].uv, Vec2(0, 1));
+}
+
 TEST(Batch2DClip, NestedClipsIntersectAndPop) {
     Batch2D b;
     b.PushClip({0, 0, 100, 100});
@@ -112,6 +127,19 @@ TEST(Batch2DText, LaysOutOneQuadPerVisibleGlyphOnTheFontAtlas) {
         EXPECT_GE(v.position.y, 10 - pad - 0.01f);
         EXPECT_LE(v.position.y, 10 + size.y + pad);
     }
+}
+
+TEST(Batch2DText, BaselinePlacementMatchesTopLeftPlacement) {
+    const Font& font = TestFont();
+    Batch2D a, b;
+    a.AddText(font, "Hello", {10, 50}, 30);
+    b.AddTextAtBaseline(font, "Hello", {10, 50 + font.Ascent(30)}, 30);
+    ASSERT_EQ(a.Vertices().size(), b.Vertices().size());
+    for (size_t i = 0; i < a.Vertices().size(); ++i) {
+        EXPECT_NEAR(a.Vertices()[i].position.x, b.Vertices()[i].position.x, 1e-3f);
+        EXPECT_NEAR(a.Vertices()[i].position.y, b.Vertices()[i].position.y, 1e-3f);
+    }
+    EXPECT_NEAR(font.Advance('H', 30) + font.Advance('i', 30), font.MeasureLine("Hi", 30), 0.5f);
 }
 
 TEST(Batch2DText, TextAndPanelsInterleaveInOneCommand) {
