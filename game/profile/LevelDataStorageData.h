@@ -1,0 +1,24 @@
+// The level's record: one entry per land plot of the current level.
+#pragma once
+
+#include "game/profile/LandPlotConfig.h"
+#include "game/profile/StorageData.h"
+
+#include <string_view>
+#include <vector>
+
+namespace furrow {
+
+class LevelDataStorageData final : public StorageRecord<LevelDataStorageData> {
+public:
+    static constexpr std::string_view FullTypeName = "Project.Meta.LevelData.LevelDataStorageData";
+
+    std::vector<LandPlotConfig> PlantingFieldConfigs;
+
+    template <class Self, class Fields>
+    static void Describe(Self& self, Fields& fields) {
+        fields.Field("PlantingFieldConfigs", self.PlantingFieldConfigs);
+    }
+};
+
+} // namespace furrow

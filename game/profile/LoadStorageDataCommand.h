@@ -1,0 +1,37 @@
+// Loads one storable's document, or writes its defaults when the store has none yet.
+#pragma once
+
+#include "engine/core/Inject.h"
+#include "game/profile/ICommand.h"
+#include "game/profile/IStoragable.h"
+
+#include <memory>
+
+namespace furrow {
+
+class Storage;
+
+class LoadStorageDataCommand final : public AbstractCommand {
+public:
+    // Registered in the container; makes commands injected through it.
+    class Factory {
+    public:
+        explicit Factory(engine::IResolver& resolver) : _resolver(resolver) {}
+        std::unique_ptr<LoadStorageDataCommand> Create(IStoragable& storagable) const;
+
+    private:
+        engine::IResolver& _resolver;
+    };
+
+    explicit LoadStorageDataCommand(IStoragable& storagable) : _storagable(storagable) {}
+    void Construct(Storage& storage) { _storage = &storage; }
+
+    // Always completes with success: a damaged document is recovered by the Storage.
+    void Execute() override;
+
+private:
+    IStoragable& _storagable;
+    Storage* _storage = nullptr;
+};
+
+} // namespace furrow

@@ -1,0 +1,109 @@
+#include "game/profile/Storage.h"
+
+#include "engine/base/Log.h"
+#include "engine/json/Json.h"
+#include "engine/store/KeyValueStore.h"
+
+#include <optional>
+
+namespace furrow {
+namespace {
+
+// A reason can quote the document; a 10 MB document must not become a 10 MB log line.
+std::string Shorten(const std::string& text) {
+    constexpr std::size_t kMax = 300;
+    return text.size() <= kMax ? text : text.substr(0, kMax) + "...";
+}
+
+} // namespace
+
+Storage::Storage(engine::KeyValueStore& store) : _store(store) {}
+
+bool Storage::HasKey(std::string_view key) {
+    return _store.HasKey(key);
+}
+
+void Storage::Save(IStoragable& storagable) {
+    std::string key(storagable.Key());
+    const StorageData* data = storagable.GetStorageData();
+    if (!data) {
+        engine::LogError("profile: '" + key + "' holds no record; nothing was saved");
+        return;
+    }
+    std::string text;
+    try {
+        text = engine::DumpJson(data->ToJson());
+    } catch (const engine::JsonError& error) {
+        engine::LogError("profile: '" + key + "' could not be written as JSON: " + Shorten(error.what()));
+        return;
+    }
+    RetryPending(key);
+    Write(key, text);
+}
+
+bool Storage::Write(const std::string& key, const std::string& text) {
+    if (_pendingBackups.count(key)) {
+        if (!_store.Copy(key, key + std::string(CorruptSuffix))) {
+            _pendingWrites[key] = text;
+            return false;
+        }
+        _pendingBackups.erase(key);
+    }
+    if (_store.SetText(key, text)) {
+        _pendingWrites.erase(key);
+        return true;
+    }
+    if (!_pendingWrites.count(key))
+        engine::LogWarning("profile: '" + key +
+                           "' is kept in memory and written again at the next change of any document");
+    _pendingWrites[key] = text;
+    return false;
+}
+
+void Storage::RetryPending(const std::string& except) {
+    if (_pendingWrites.empty())
+        return;
+    std::map<std::string, std::string> pending = _pendingWrites;
+    for (const auto& [key, text] : pending)
+        if (key != except)
+            Write(key, text);
+}
+
+void Storage::Load(IStoragable& storagable) {
+    std::string key(storagable.Key());
+    std::optional<std::string> text = _store.GetText(key);
+    if (!text) {
+        Recover(storagable, _store.HasKey(key) ? "the stored value is not text" : "nothing is stored");
+        return;
+    }
+    const StorageData* current = storagable.GetStorageData();
+    if (!current) {
+        engine::LogError("profile: '" + key + "' holds no record to read into");
+        return;
+    }
+    std::unique_ptr<StorageData> loaded;
+    try {
+        loaded = current->NewFromJson(engine::ParseJson(*text));
+    } catch (const engine::JsonError& error) {
+        Recover(storagable, error.what());
+        return;
+    } catch (const engine::Json::exception& error) {
+        Recover(storagable, error.what());
+        return;
+    }
+    storagable.SetStorageData(std::move(loaded));
+}
+
+void Storage::Recover(IStoragable& storagable, const std::string& reason) {
+    std::string key(storagable.Key());
+    engine::LogWarning("profile: the document '" + key + "' was rejected (" + Shorten(reason) +
+                       "); it is kept as '" + key + std::string(CorruptSuffix) +
+                       "' and the record starts again from its defaults");
+    if (const StorageData* current = storagable.GetStorageData())
+        storagable.SetStorageData(current->NewDefault());
+    // The damaged text is copied aside before the defaults may replace it (see Write).
+    _pendingBackups.insert(key);
+    Save(storagable);
+}
+
+} // namespace furrow

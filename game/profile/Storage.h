@@ -1,0 +1,47 @@
+// Turns records into JSON documents in the key-value store and back.
+// A rejected document is kept aside under "<key>.corrupt" and the record starts again from its defaults;
+// a write that fails is kept in memory and tried again at the next save of any document.
+#pragma once
+
+#include "game/profile/IStoragable.h"
+
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace engine {
+class KeyValueStore;
+}
+
+namespace furrow {
+
+class Storage {
+public:
+    static constexpr std::string_view CorruptSuffix = ".corrupt";
+
+    explicit Storage(engine::KeyValueStore& store);
+
+    // Writes the storable's record under its key, replacing the previous document.
+    void Save(IStoragable& storagable);
+    // Replaces the storable's record by the stored document read as the same record class. A document that
+    // is not JSON or that the record rejects is moved aside, logged, and replaced by the defaults.
+    void Load(IStoragable& storagable);
+    bool HasKey(std::string_view key);
+
+    // Documents whose latest text is not yet in the store (a write failed); empty in good health.
+    std::size_t PendingWrites() const { return _pendingWrites.size(); }
+    engine::KeyValueStore& Store() { return _store; }
+
+private:
+    bool Write(const std::string& key, const std::string& text);
+    void RetryPending(const std::string& except);
+    void Recover(IStoragable& storagable, const std::string& reason);
+
+    engine::KeyValueStore& _store;
+    std::map<std::string, std::string> _pendingWrites;
+    // Keys whose damaged document could not be copied aside yet; nothing overwrites them until it is.
+    std::set<std::string> _pendingBackups;
+};
+
+} // namespace furrow

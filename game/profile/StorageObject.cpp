@@ -1,0 +1,38 @@
+#include "game/profile/StorageObject.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace furrow {
+
+void StorageObject<void>::Construct(LoadStorageDataCommand::Factory& loadCommandFactory,
+                                    SaveStorageDataCommand::Factory& saveCommandFactory) {
+    _loadCommandFactory = &loadCommandFactory;
+    _saveCommandFactory = &saveCommandFactory;
+}
+
+void StorageObject<void>::OnComplete(ICommand&, bool) {
+    _completedSubscription.Dispose();
+}
+
+void StorageObject<void>::Run(AbstractCommand& command) {
+    _completedSubscription = command.Completed().Subscribe(
+        [this](ICommand& completed, bool result) { OnComplete(completed, result); });
+    command.Execute();
+}
+
+void StorageObject<void>::Load() {
+    if (!_loadCommandFactory)
+        throw std::logic_error("'" + std::string(Key()) + "' was loaded before the container injected it");
+    std::unique_ptr<LoadStorageDataCommand> command = _loadCommandFactory->Create(*this);
+    Run(*command);
+}
+
+void StorageObject<void>::Save() {
+    if (!_saveCommandFactory)
+        throw std::logic_error("'" + std::string(Key()) + "' was saved before the container injected it");
+    std::unique_ptr<SaveStorageDataCommand> command = _saveCommandFactory->Create(*this);
+    Run(*command);
+}
+
+} // namespace furrow
