@@ -1,0 +1,43 @@
+#include "game/support/SubscribersContainer.h"
+
+namespace furrow {
+
+SubscribersContainer::List& SubscribersContainer::ListOf(Key key) {
+    key = Resolve(key);
+    for (auto& [owner, list] : _subscribeMap)
+        if (owner == key)
+            return list;
+    _subscribeMap.emplace_back(key, List{});
+    return _subscribeMap.back().second;
+}
+
+void SubscribersContainer::FreeSubscribers(Key key) {
+    key = Resolve(key);
+    for (auto& [owner, list] : _subscribeMap) {
+        if (owner != key)
+            continue;
+        // Moved out first: a handler may subscribe again under this key while we dispose.
+        List handles = std::move(list);
+        list.clear();
+        for (engine::Subscription& handle : handles)
+            handle.Dispose();
+        return;
+    }
+}
+
+void SubscribersContainer::FreeAllSubscribers() {
+    auto all = std::move(_subscribeMap);
+    _subscribeMap.clear();
+    for (auto& entry : all)
+        for (engine::Subscription& handle : entry.second)
+            handle.Dispose();
+}
+
+bool SubscribersContainer::IsEmpty() const {
+    for (const auto& entry : _subscribeMap)
+        if (!entry.second.empty())
+            return false;
+    return true;
+}
+
+} // namespace furrow
