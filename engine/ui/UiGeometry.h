@@ -68,10 +68,11 @@ float ScaleForReferenceResolution(Vec2 screenSize, Vec2 referenceResolution, flo
 
 // Sort keys of one raycast hit; hits are taken in the order of `HitGoesFirst`.
 struct HitOrderKey {
-    int raycasterPriority = 0; // higher first (world-space panels may ask to come first)
-    int canvasSortOrder = 0;   // higher first
-    int depth = 0;             // draw order inside a canvas: later drawn is on top, so higher first
-    float distance = 0;        // from the camera; nearer first
+    int raycasterPriority = 0;  // higher first (world-space panels may ask to come first)
+    int canvasSortOrder = 0;    // higher first
+    int depth = 0;              // draw order inside a canvas: later drawn is on top, so higher first
+    float distance = 0;         // from the camera; nearer first
+    const void* root = nullptr; // the root canvas: depths compare only within one
 };
 
 inline bool HitGoesFirst(const HitOrderKey& a, const HitOrderKey& b) {
@@ -79,7 +80,7 @@ inline bool HitGoesFirst(const HitOrderKey& a, const HitOrderKey& b) {
         return a.raycasterPriority > b.raycasterPriority;
     if (a.canvasSortOrder != b.canvasSortOrder)
         return a.canvasSortOrder > b.canvasSortOrder;
-    if (a.depth != b.depth)
+    if (a.depth != b.depth && a.root == b.root)
         return a.depth > b.depth;
     return a.distance < b.distance;
 }

@@ -117,4 +117,12 @@ TEST(HitOrder, RaycasterPriorityThenCanvasOrderThenDepthThenDistance) {
     const char* expected[] = {"world near", "world far", "popup canvas", "screen top", "screen deep"};
     for (size_t i = 0; i < hits.size(); ++i)
         EXPECT_STREQ(hits[i].name, expected[i]);
+
+    // Two world panels: drawing depth means nothing across canvases, so the nearer one is hit.
+    int panelA = 0, panelB = 0;
+    HitOrderKey nearButDrawnFirst{0, 0, 1, 2.0f, &panelA};
+    HitOrderKey farButDrawnLater{0, 0, 7, 9.0f, &panelB};
+    EXPECT_TRUE(HitGoesFirst(nearButDrawnFirst, farButDrawnLater));
+    farButDrawnLater.root = &panelA;
+    EXPECT_FALSE(HitGoesFirst(nearButDrawnFirst, farButDrawnLater));
 }

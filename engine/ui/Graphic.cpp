@@ -1,0 +1,78 @@
+#include "engine/ui/Graphic.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+RectTransform* Graphic::Rect() const {
+    return GetComponent<RectTransform>();
+}
+
+void Graphic::Populate(const UiRect& rect, UiTriangles& out) const {
+    AppendQuad(out, rect, SpriteUv{});
+}
+
+void Image::Populate(const UiRect& rect, UiTriangles& out) const {
+    SpriteUv uv = _sprite ? _sprite->uv : SpriteUv{};
+    switch (_type) {
+    case ImageType::Simple:
+        AppendQuad(out, rect, uv);
+        return;
+    case ImageType::Sliced: {
+        if (!_sprite || _sprite->size.x <= 0 || _sprite->size.y <= 0) {
+            AppendQuad(out, rect, uv);
+            return;
+        }
+        const UiSprite& s = *_sprite;
+        float ppu = s.pixelsPerUnit > 0 ? s.pixelsPerUnit : 1.0f;
+        SliceBorders b;
+        b.left = s.border.x / ppu;
+        b.top = s.border.y / ppu;
+        b.right = s.border.z / ppu;
+        b.bottom = s.border.w / ppu;
+        b.uvLeft = s.border.x / s.size.x;
+        b.uvTop = s.border.y / s.size.y;
+        b.uvRight = s.border.z / s.size.x;
+        b.uvBottom = s.border.w / s.size.y;
+        AppendSliced(out, rect, uv, b, _fillCenter);
+        return;
+    }
+    case ImageType::Filled:
+        AppendFilled(out, rect, uv, _fillMethod, _fillOrigin, _fillAmount, _fillClockwise);
+        return;
+    }
+}
+
+Vec2 Image::PreferredSize() const {
+    if (!_sprite)
+        return Vec2(0.0f);
+    float ppu = _sprite->pixelsPerUnit > 0 ? _sprite->pixelsPerUnit : 1.0f;
+    return _sprite->size / ppu;
+}
+
+const IFontMetrics& Text::Metrics() const {
+    const Canvas* canvas = Object().GetComponentInParent<Canvas>();
+    return canvas ? canvas->FontMetrics() : DefaultFontMetrics();
+}
+
+std::vector<StyledRun> Text::Runs() const {
+    RichTextStyle style;
+    style.size = _fontSize;
+    style.color = Color();
+    style.bold = _bold;
+    return ParseRichText(_text, style, _richText);
+}
+
+TextLayoutResult Text::Layout(const UiRect& rect) const {
+    return LayoutText(Runs(), rect, _settings, Metrics());
+}
+
+Vec2 Text::PreferredSize() const {
+    TextLayoutSettings unwrapped = _settings;
+    unwrapped.wrap = false;
+    return LayoutText(Runs(), UiRect{}, unwrapped, Metrics()).size;
+}
+
+} // namespace engine
