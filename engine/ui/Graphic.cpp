@@ -14,7 +14,7 @@ void Graphic::Populate(const UiRect& rect, UiTriangles& out) const {
     AppendQuad(out, rect, SpriteUv{});
 }
 
-void Image::Populate(const UiRect& rect, UiTriangles& out) const {
+void UiImage::Populate(const UiRect& rect, UiTriangles& out) const {
     SpriteUv uv = _sprite ? _sprite->uv : SpriteUv{};
     switch (_type) {
     case ImageType::Simple:
@@ -45,7 +45,7 @@ void Image::Populate(const UiRect& rect, UiTriangles& out) const {
     }
 }
 
-Vec2 Image::PreferredSize() const {
+Vec2 UiImage::PreferredSize() const {
     if (!_sprite)
         return Vec2(0.0f);
     float ppu = _sprite->pixelsPerUnit > 0 ? _sprite->pixelsPerUnit : 1.0f;

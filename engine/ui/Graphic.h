@@ -1,5 +1,5 @@
 // engine/ui/Graphic: what a UI object shows — the Graphic base (colour, raycast target, geometry),
-// Image (simple, sliced, filled by an amount) and Text (rich text with alignment and wrapping).
+// UiImage (simple, sliced, filled by an amount) and Text (rich text with alignment and wrapping).
 // Owns geometry and hit shapes in the object's own rectangle; does not own textures or fonts (the
 // renderer does) nor where the rectangle is (RectTransform).
 // Main thread; any phase. Geometry is rebuilt when the draw pass asks for it.
@@ -55,7 +55,7 @@ struct UiSprite {
 
 enum class ImageType { Simple = 0, Sliced = 1, Filled = 2 };
 
-class Image : public Graphic {
+class UiImage : public Graphic {
 public:
     const std::optional<UiSprite>& Sprite() const { return _sprite; }
     void SetSprite(std::optional<UiSprite> sprite) { _sprite = std::move(sprite); }

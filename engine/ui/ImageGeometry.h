@@ -1,6 +1,6 @@
 // engine/ui/ImageGeometry: the triangles of an image — simple, nine-sliced, and filled (horizontal,
 // vertical, radial) by a fill amount — in the image's own rectangle with matching texture coordinates.
-// Owns no textures and no components; Image calls it and the draw pass transforms the result.
+// Owns no textures and no components; UiImage calls it and the draw pass transforms the result.
 // Pure; any thread, any phase.
 #pragma once
 

@@ -81,7 +81,7 @@ class EventRouting : public UiScene {
 protected:
     // A 200x200 (canvas units) button in the middle of the screen: pixels 220..320 x 430..530.
     Button& MakeButton(SceneObject& parent, const char* name, int* clicks) {
-        Image& image = ImageAt(parent, name, Box(Vec2(0.5f), Vec2(0.5f), Vec2(0), Vec2(200, 200)));
+        UiImage& image = ImageAt(parent, name, Box(Vec2(0.5f), Vec2(0.5f), Vec2(0), Vec2(200, 200)));
         Button& button = image.Object().AddComponent<Button>();
         button.SetTargetGraphic(&image);
         subscriptions.push_back(button.OnClick().Subscribe([clicks] { ++*clicks; }));
@@ -124,19 +124,19 @@ TEST_F(EventRouting, TheTopmostGraphicTakesThePointer) {
 TEST_F(EventRouting, GraphicsThatLetPointersThroughAreSkipped) {
     struct Case {
         const char* name;
-        void (*setup)(SceneObject& cover, Image& image);
+        void (*setup)(SceneObject& cover, UiImage& image);
     } cases[] = {
-        {"not a raycast target", [](SceneObject&, Image& image) { image.SetRaycastTarget(false); }},
+        {"not a raycast target", [](SceneObject&, UiImage& image) { image.SetRaycastTarget(false); }},
         {"group does not block",
-         [](SceneObject& cover, Image&) { cover.AddComponent<CanvasGroup>().SetBlocksRaycasts(false); }},
-        {"inactive", [](SceneObject& cover, Image&) { cover.SetActive(false); }},
-        {"disabled graphic", [](SceneObject&, Image& image) { image.SetEnabled(false); }},
+         [](SceneObject& cover, UiImage&) { cover.AddComponent<CanvasGroup>().SetBlocksRaycasts(false); }},
+        {"inactive", [](SceneObject& cover, UiImage&) { cover.SetActive(false); }},
+        {"disabled graphic", [](SceneObject&, UiImage& image) { image.SetEnabled(false); }},
     };
     for (const auto& c : cases) {
         int clicks = 0;
         SceneObject& holder = Ui(*canvasObject, c.name, Stretch());
         MakeButton(holder, "Button", &clicks);
-        Image& cover = ImageAt(holder, "Cover", Stretch());
+        UiImage& cover = ImageAt(holder, "Cover", Stretch());
         c.setup(cover.Object(), cover);
         Tap(centre);
         EXPECT_EQ(clicks, 1) << c.name;
@@ -191,7 +191,7 @@ TEST_F(EventRouting, PressesWalkUpToTheFirstObjectThatHandlesThem) {
 }
 
 TEST_F(EventRouting, DragsStartPastTheThresholdAndEndOnRelease) {
-    Image& pad = ImageAt(*canvasObject, "Pad", Stretch());
+    UiImage& pad = ImageAt(*canvasObject, "Pad", Stretch());
     pad.Object().AddComponent<Probe>(&journal, "pad", true);
     Down(centre);
     MoveTo(centre + Vec2(4, 0)); // under the 10 px threshold

@@ -48,8 +48,8 @@ protected:
         o.AddComponent<RectTransform>().SetLayout(layout);
         return o;
     }
-    Image& ImageAt(SceneObject& parent, const char* name, const RectLayout& layout) {
-        return Ui(parent, name, layout).AddComponent<Image>();
+    UiImage& ImageAt(SceneObject& parent, const char* name, const RectLayout& layout) {
+        return Ui(parent, name, layout).AddComponent<UiImage>();
     }
 
     void Down(Vec2 p, int id = 1) {
