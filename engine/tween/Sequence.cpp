@@ -15,6 +15,15 @@ float NonNegative(float seconds) {
 }
 } // namespace
 
+double Sequence::LocalTime(const Item& item, float at) {
+    // Past the end means exactly the end: start + length - start need not give length back in floats.
+    if (at >= item.end)
+        return item.tween->Total();
+    if (at <= item.start)
+        return 0.0;
+    return std::min(static_cast<double>(at - item.start), item.tween->Total());
+}
+
 Sequence::Sequence(TweenKey, TweenManager& manager) : Tween(manager, 0) {
     SetEase(Ease::Linear);
 }
@@ -128,7 +137,7 @@ void Sequence::Apply(float from, float to, bool isUpdate) {
             if (item.tween) {
                 if (item.start > to || item.end < from)
                     continue;
-                item.tween->MoveTo(std::clamp(to - item.start, 0.0f, item.end - item.start), isUpdate);
+                item.tween->MoveTo(LocalTime(item, to), isUpdate);
             } else {
                 const bool passed = item.start > from && item.start <= to;
                 const bool atStart = item.start == 0 && leavingStart && _startArmed;
@@ -147,7 +156,7 @@ void Sequence::Apply(float from, float to, bool isUpdate) {
             if (item.tween) {
                 if (item.start > from || item.end < to)
                     continue;
-                item.tween->MoveTo(std::clamp(to - item.start, 0.0f, item.end - item.start), isUpdate);
+                item.tween->MoveTo(LocalTime(item, to), isUpdate);
             } else {
                 if (!isUpdate || item.start < to || item.start >= from)
                     continue;
@@ -160,6 +169,15 @@ void Sequence::Apply(float from, float to, bool isUpdate) {
     // A jump back to the start re-arms the start callbacks; a backwards play arriving there has fired them.
     if (!isUpdate && to == 0)
         _startArmed = true;
+}
+
+bool Sequence::LinksAlive() const {
+    if (!Tween::LinksAlive())
+        return false;
+    for (const Item& item : _items)
+        if (item.tween && !item.tween->LinksAlive())
+            return false;
+    return true;
 }
 
 void Sequence::ReleaseFunctions() {

@@ -36,6 +36,7 @@ protected:
     void Startup() override;
     void Apply(float from, float to, bool isUpdate) override;
     void ReleaseFunctions() override;
+    bool LinksAlive() const override;
 
 private:
     struct Item {
@@ -45,6 +46,7 @@ private:
         Callback callback;
     };
 
+    static double LocalTime(const Item& item, float at);
     bool CanChange(const char* what) const;
     void Extend(float end);
 

@@ -117,6 +117,8 @@ protected:
     virtual void Apply(float from, float to, bool isUpdate) = 0;
     // Drops every stored function (breaks cycles through captures once the tween is dead).
     virtual void ReleaseFunctions();
+    // Its own link, and those of every tween inside it, read alive.
+    virtual bool LinksAlive() const { return !_link || _link(); }
 
     // Eased progress 0..1 (beyond for overshooting eases) at loop-local `position`.
     float Progress(float position) const;

@@ -81,6 +81,8 @@ void TweenManager::Update(UpdateType type, float deltaTime, float unscaledDeltaT
         }
     }
     list.resize(kept);
+    if (type == UpdateType::Normal)
+        ReapSome();
     --_updating;
     if (_updating == 0 && _dirty)
         Sweep();
@@ -106,6 +108,19 @@ void TweenManager::Sweep() {
         t->ReleaseFunctions();
         return true;
     });
+}
+
+void TweenManager::ReapSome() {
+    // Playing tweens check their link every frame; held ones are visited a few at a time.
+    constexpr size_t kPerFrame = 32;
+    const size_t count = _all.size();
+    for (size_t k = 0; k < kPerFrame && k < count; ++k) {
+        if (_reapCursor >= count)
+            _reapCursor = 0;
+        Tween* t = _all[_reapCursor++].get();
+        if (!t->_killed && !t->_parent && !t->LinksAlive())
+            t->Kill();
+    }
 }
 
 int TweenManager::Kill(const void* target, bool complete) {

@@ -29,7 +29,8 @@ public:
     void Attach(FrameLoop& loop, int order = 0);
     void Detach();
     // Advances the playing tweens of `type` by `deltaTime` (or `unscaledDeltaTime` for those on
-    // unscaled time), then frees the dead.
+    // unscaled time), then frees the dead. The Normal pass also checks a few held (paused) tweens for
+    // dead links, so tweens kept ready for a destroyed object are freed within a few frames.
     void Update(UpdateType type, float deltaTime, float unscaledDeltaTime);
 
     // ---- making tweens. New tweens play at once (pause or rewind them to hold them ready) with the
@@ -93,6 +94,7 @@ private:
     void NoteDead() { _dirty = true; }
     void TakePending();
     void Sweep();
+    void ReapSome();
 
     std::vector<TweenPtr> _all;      // root tweens not yet freed
     std::vector<Tween*> _running[3]; // by UpdateType; may hold paused or dead ones until next pass
@@ -101,6 +103,7 @@ private:
     FrameLoop* _loop = nullptr;
     int _handlers[3] = {0, 0, 0};
     int _updating = 0;
+    size_t _reapCursor = 0;
     Ease _defaultEase = Ease::OutQuad;
     bool _dirty = false;
 };

@@ -304,3 +304,16 @@ TEST_F(SequenceTest, AnEmptySequenceCompletesOnItsFirstFrame) {
     EXPECT_EQ(completed, 1);
     EXPECT_FALSE(seq->IsActive());
 }
+
+TEST_F(SequenceTest, NestedTweensLandExactlyOnTheirEndsDespiteRounding) {
+    // 0.5 + 0.4 - 0.5 is not 0.4 in floats; stepping by 0.1 used to stop the second tween just short.
+    Value a, b;
+    int done = 0;
+    auto second = FloatTo(b, 1, 0.4f);
+    second->OnComplete([&] { ++done; });
+    seq->Append(FloatTo(a, 1, 0.5f)).Append(second);
+    Step(0.1f, 12);
+    EXPECT_EQ(b.v, 1.0f);
+    EXPECT_EQ(done, 1);
+    EXPECT_TRUE(second->IsComplete());
+}
