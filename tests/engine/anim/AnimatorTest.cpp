@@ -364,3 +364,49 @@ TEST(AnimatorControllerCompile, AnAnimatorRefusesAnUncompiledController) {
     c->states = {State("A")};
     EXPECT_THROW(Animator{c}, AnimatorDefinitionError);
 }
+
+// ---------------------------------------------------------------- on a scene object
+
+#include "engine/anim/AnimatorComponent.h"
+#include "engine/core/SceneManager.h"
+
+TEST(AnimatorComponent, DrivesThePartsOfItsRigEachFrame) {
+    AnimatorController c;
+    c.parameters = {{"FarmerMove", AnimatorParameterType::Float}};
+    c.clips = {Clip("Walk", "Legs/Left", AnimatedProperty::LocalEulerAngles,
+                    {{0, Vec3(-30, 0, 0)}, {0.5f, Vec3(30, 0, 0)}}),
+               Clip("Still", "", AnimatedProperty::LocalPosition, {})};
+    AnimatorStateDef move = State("Move");
+    move.motion.blendParameter = "FarmerMove";
+    move.motion.blend = {{0, "Still"}, {1, "Walk"}};
+    c.states = {move};
+    auto controller = Share(c);
+
+    FrameLoop loop;
+    loop.SetFixedFrameDelta(0.25f);
+    SceneManager scenes(loop);
+    Scene& scene = scenes.CreateScene("Farm");
+    SceneObject& farmer = scene.CreateObject("Farmer");
+    SceneObject& leg = farmer.CreateChild("Legs").CreateChild("Left");
+    leg.GetTransform().SetLocalEulerAngles(Vec3(5, 0, 0)); // the rest pose
+    auto& animator = farmer.AddComponent<AnimatorComponent>(controller);
+
+    loop.Tick(0.25f); // standing still: the walk has no weight, the leg keeps its rest pose
+    EXPECT_NEAR(leg.GetTransform().LocalEulerAngles().x, 5, 0.01f);
+    animator.SetFloat(AnimatorHash("FarmerMove"), 1);
+    loop.Tick(0.25f); // half a second into the walk: the leg is at its front key
+    EXPECT_NEAR(leg.GetTransform().LocalEulerAngles().x, 30, 0.01f);
+
+    SceneObject& copy = scenes.Instantiate(farmer);
+    ASSERT_NE(copy.GetComponent<AnimatorComponent>()->GetAnimator(), nullptr);
+    EXPECT_FLOAT_EQ(copy.GetComponent<AnimatorComponent>()->GetAnimator()->GetFloat("FarmerMove"), 0);
+}
+
+TEST(AnimatorComponent, WithoutAControllerItIgnoresParameters) {
+    FrameLoop loop;
+    SceneManager scenes(loop);
+    auto& a = scenes.CreateScene("S").CreateObject("Rig").AddComponent<AnimatorComponent>();
+    a.SetTrigger(AnimatorHash("Idle_Tractor"));
+    EXPECT_EQ(a.GetAnimator(), nullptr);
+    loop.Tick(0.1f);
+}
