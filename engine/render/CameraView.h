@@ -1,4 +1,4 @@
-// engine/render/Camera: the math of a camera — view and projection, world↔screen mapping, rays
+// engine/render/CameraView: the math of a camera — view and projection, world↔screen mapping, rays
 // and frustum tests. Owns no scene object (the Camera component fills a CameraView each frame)
 // and no GL. Pure math: any thread, any phase, testable headless.
 // Conventions: +X right, +Y up, a camera looks along its rotation's +Z. Screen points are pixels

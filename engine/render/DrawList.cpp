@@ -1,0 +1,123 @@
+#include "engine/render/DrawList.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+void DrawList::Clear() {
+    _submissions.clear();
+    _keys.clear();
+    _lastKey = UINT32_MAX;
+    _instances.clear();
+    _batches.clear();
+    _shadowBatches.clear();
+    _firstTransparent = 0;
+    _stats = {};
+}
+
+uint32_t DrawList::KeyFor(MeshId mesh, MaterialId material) {
+    // Fields are submitted tile after tile, so the previous key is almost always the answer.
+    if (_lastKey < _keys.size() && _keys[_lastKey].mesh == mesh && _keys[_lastKey].material == material)
+        return _lastKey;
+    for (uint32_t i = 0; i < _keys.size(); ++i) {
+        if (_keys[i].mesh == mesh && _keys[i].material == material)
+            return _lastKey = i;
+    }
+    _keys.push_back({mesh, material});
+    return _lastKey = static_cast<uint32_t>(_keys.size() - 1);
+}
+
+void DrawList::Submit(MeshId mesh, MaterialId material, const Mat4& world, Rgba color, bool castShadows) {
+    if (!mesh || !material)
+        return;
+    _submissions.push_back({{world, color}, KeyFor(mesh, material), castShadows});
+}
+
+void DrawList::Build(const RenderResources& resources, const Frustum& view, const Frustum* shadowVolume) {
+    const size_t keyCount = _keys.size();
+    struct Sphere {
+        Vec3 center;
+        float radius;
+        bool valid, transparent, casts;
+    };
+    std::vector<Sphere> spheres(keyCount);
+    for (size_t k = 0; k < keyCount; ++k) {
+        const Bounds& b = resources.MeshBounds(_keys[k].mesh);
+        const Material* m = resources.GetMaterial(_keys[k].material);
+        spheres[k] = {b.Center(), glm::length(b.Extents()), !b.Empty() && m != nullptr, m && m->transparent,
+                      m && m->castShadows && !m->transparent};
+    }
+
+    _counts.assign(keyCount, 0);
+    _shadowCounts.assign(keyCount, 0);
+    _flags.resize(_submissions.size());
+    _stats = {};
+    _stats.submitted = static_cast<uint32_t>(_submissions.size());
+    for (size_t i = 0; i < _submissions.size(); ++i) {
+        const Submission& s = _submissions[i];
+        const Sphere& sphere = spheres[s.key];
+        uint8_t flags = 0;
+        if (sphere.valid) {
+            const Mat4& m = s.instance.world;
+            Vec3 center = Vec3(m * Vec4(sphere.center, 1.0f));
+            float scale2 = std::max({glm::dot(Vec3(m[0]), Vec3(m[0])), glm::dot(Vec3(m[1]), Vec3(m[1])),
+                                     glm::dot(Vec3(m[2]), Vec3(m[2]))});
+            float radius = sphere.radius * std::sqrt(scale2);
+            if (view.IntersectsSphere(center, radius))
+                flags |= 1;
+            if (shadowVolume && s.castShadows && sphere.casts &&
+                shadowVolume->IntersectsSphere(center, radius))
+                flags |= 2;
+        }
+        _flags[i] = flags;
+        _counts[s.key] += flags & 1;
+        _shadowCounts[s.key] += (flags >> 1) & 1;
+    }
+
+    // Batch order: opaque keys, then transparent keys, each in first-submitted order.
+    std::vector<uint32_t> order;
+    order.reserve(keyCount);
+    for (int pass = 0; pass < 2; ++pass)
+        for (uint32_t k = 0; k < keyCount; ++k)
+            if (spheres[k].transparent == (pass == 1))
+                order.push_back(k);
+
+    _offsets.assign(keyCount, 0);
+    _shadowOffsets.assign(keyCount, 0);
+    _batches.clear();
+    _shadowBatches.clear();
+    _firstTransparent = 0;
+    uint32_t next = 0;
+    for (uint32_t k : order) {
+        if (!_counts[k])
+            continue;
+        if (!spheres[k].transparent)
+            _firstTransparent = _batches.size() + 1;
+        _offsets[k] = next;
+        _batches.push_back({_keys[k].mesh, _keys[k].material, next, _counts[k]});
+        next += _counts[k];
+    }
+    for (uint32_t k : order) {
+        if (!_shadowCounts[k])
+            continue;
+        _shadowOffsets[k] = next;
+        _shadowBatches.push_back({_keys[k].mesh, _keys[k].material, next, _shadowCounts[k]});
+        next += _shadowCounts[k];
+    }
+    _instances.resize(next);
+    for (size_t i = 0; i < _submissions.size(); ++i) {
+        const Submission& s = _submissions[i];
+        if (_flags[i] & 1)
+            _instances[_offsets[s.key]++] = s.instance;
+        if (_flags[i] & 2)
+            _instances[_shadowOffsets[s.key]++] = s.instance;
+    }
+    for (uint32_t k = 0; k < keyCount; ++k) {
+        _stats.visible += _counts[k];
+        _stats.shadowCasters += _shadowCounts[k];
+    }
+    _stats.culled = _stats.submitted - _stats.visible;
+}
+
+} // namespace engine

@@ -1,0 +1,78 @@
+// engine/render/DrawList: one frame's 3-D submissions — mesh, shared material, world matrix, colour —
+// and their grouping into instanced batches after culling (the renderer's CPU half).
+// Owns the submissions and the built batches; does not own meshes or GL. A field of tiles that
+// shares one mesh and one material becomes one batch, whatever its size.
+// Submit from any phase before rendering, Build once per frame (the Renderer does); main thread.
+#pragma once
+
+#include "engine/render/CameraView.h"
+#include "engine/render/RenderResources.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+// Exactly what the GPU reads per instance (five vec4 attributes).
+struct InstanceData {
+    Mat4 world{1.0f};
+    Rgba color;
+};
+
+struct DrawBatch {
+    MeshId mesh;
+    MaterialId material;
+    uint32_t firstInstance = 0; // into DrawList::Instances()
+    uint32_t instanceCount = 0;
+};
+
+struct DrawListStats {
+    uint32_t submitted = 0;
+    uint32_t visible = 0;
+    uint32_t culled = 0;
+    uint32_t shadowCasters = 0;
+};
+
+class DrawList {
+public:
+    // Drops this frame's submissions and batches; storage is kept for the next frame.
+    void Clear();
+    // `color` is the instance's colour: the renderer's override, or its material's base colour.
+    void Submit(MeshId mesh, MaterialId material, const Mat4& world, Rgba color, bool castShadows = true);
+    size_t SubmissionCount() const { return _submissions.size(); }
+
+    // Culls against `view` (and, for shadow casters, `shadowVolume` when given) and groups what is
+    // left into batches: opaque looks first, transparent ones after, each in first-submitted order.
+    void Build(const RenderResources& resources, const Frustum& view, const Frustum* shadowVolume);
+
+    const std::vector<InstanceData>& Instances() const { return _instances; }
+    const std::vector<DrawBatch>& Batches() const { return _batches; }
+    const std::vector<DrawBatch>& ShadowBatches() const { return _shadowBatches; }
+    // Index of the first transparent batch in Batches() (== size when there is none).
+    size_t FirstTransparentBatch() const { return _firstTransparent; }
+    const DrawListStats& Stats() const { return _stats; }
+
+private:
+    struct Key {
+        MeshId mesh;
+        MaterialId material;
+    };
+    struct Submission {
+        InstanceData instance;
+        uint32_t key;
+        bool castShadows;
+    };
+    uint32_t KeyFor(MeshId mesh, MaterialId material);
+
+    std::vector<Key> _keys;
+    std::vector<Submission> _submissions;
+    uint32_t _lastKey = UINT32_MAX;
+    std::vector<uint8_t> _flags; // per submission: 1 visible, 2 casts into the shadow volume
+    std::vector<uint32_t> _counts, _shadowCounts, _offsets, _shadowOffsets;
+    std::vector<InstanceData> _instances;
+    std::vector<DrawBatch> _batches, _shadowBatches;
+    size_t _firstTransparent = 0;
+    DrawListStats _stats;
+};
+
+} // namespace engine

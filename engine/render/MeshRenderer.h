@@ -1,0 +1,59 @@
+// engine/render/MeshRenderer: the component that shows a mesh with a shared material at its object's
+// transform, with an optional per-renderer colour override (the material — one per look — is never copied).
+// Registers with the RenderWorld while enabled; submits one instance per frame. No per-frame hook.
+// Main thread; any phase. The world is injected (Construct) or found through the scene manager.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/render/RenderWorld.h"
+
+#include <optional>
+
+namespace engine {
+
+class MeshRenderer : public Component, public IRenderable {
+public:
+    MeshRenderer() = default;
+    MeshRenderer(MeshId mesh, MaterialId material) : _mesh(mesh), _material(material) {}
+    MeshRenderer(const MeshRenderer& other);
+
+    void Construct(RenderWorld* world) { _world = RenderWorld::RefOf(world); }
+
+    MeshId Mesh() const { return _mesh; }
+    void SetMesh(MeshId mesh) { _mesh = mesh; }
+    MaterialId Material() const { return _material; }
+    void SetMaterial(MaterialId material) { _material = material; }
+
+    // ---- per-renderer overrides
+    void SetColor(Rgba color) { _override = color; }
+    void ClearColor() { _override.reset(); }
+    bool HasColorOverride() const { return _override.has_value(); }
+    // The override, else the material's base colour (white when there is no material).
+    Rgba Color() const;
+
+    bool CastShadows() const { return _castShadows; }
+    void SetCastShadows(bool cast) { _castShadows = cast; }
+
+    // The mesh's box around its world placement; empty without a mesh or a world.
+    Bounds WorldBounds() const;
+    RenderWorld* World() const { return _world.Get(); }
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void SubmitTo(SubmitContext& context) override;
+
+private:
+    const Mat4& WorldMatrix() const;
+
+    RenderWorldRef _world;
+    MeshId _mesh;
+    MaterialId _material;
+    std::optional<Rgba> _override;
+    bool _castShadows = true;
+    mutable Mat4 _worldMatrix{1.0f};
+    mutable uint64_t _matrixVersion = UINT64_MAX;
+};
+
+} // namespace engine

@@ -1,0 +1,128 @@
+#include "engine/render/RenderWorld.h"
+
+#include "engine/render/Camera.h"
+#include "engine/render/DirectionalLight.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace engine {
+namespace {
+// Worlds by the scene manager they serve: a lookup per context, so two test worlds never meet.
+std::unordered_map<const SceneManager*, RenderWorld*>& Attached() {
+    static std::unordered_map<const SceneManager*, RenderWorld*> worlds;
+    return worlds;
+}
+} // namespace
+
+RenderWorld::RenderWorld(RenderResources& resources, SceneManager* scenes)
+    : _resources(resources), _scenes(scenes), _self(std::make_shared<RenderWorld*>(this)) {
+    if (_scenes)
+        Attached()[_scenes] = this;
+}
+
+RenderWorld::~RenderWorld() {
+    if (_scenes) {
+        auto it = Attached().find(_scenes);
+        if (it != Attached().end() && it->second == this)
+            Attached().erase(it);
+    }
+    // Components that outlive the world must not call back into it.
+    *_self = nullptr;
+    for (IRenderable* r : _renderables)
+        r->_slot = SIZE_MAX;
+}
+
+RenderWorld* RenderWorld::Of(const SceneManager& scenes) {
+    auto it = Attached().find(&scenes);
+    return it == Attached().end() ? nullptr : it->second;
+}
+
+void RenderWorld::Register(IRenderable& r) {
+    if (r._slot != SIZE_MAX)
+        return;
+    r._slot = _renderables.size();
+    _renderables.push_back(&r);
+}
+
+void RenderWorld::Unregister(IRenderable& r) {
+    if (r._slot >= _renderables.size() || _renderables[r._slot] != &r)
+        return;
+    // Swap-remove: unloading a field of thousands of tiles stays linear.
+    IRenderable* last = _renderables.back();
+    _renderables[r._slot] = last;
+    last->_slot = r._slot;
+    _renderables.pop_back();
+    r._slot = SIZE_MAX;
+}
+
+void RenderWorld::RegisterCamera(Camera& camera) {
+    if (std::find(_cameras.begin(), _cameras.end(), &camera) == _cameras.end())
+        _cameras.push_back(&camera);
+}
+
+void RenderWorld::UnregisterCamera(Camera& camera) {
+    std::erase(_cameras, &camera);
+}
+
+void RenderWorld::RegisterLight(DirectionalLight& light) {
+    if (std::find(_lights.begin(), _lights.end(), &light) == _lights.end())
+        _lights.push_back(&light);
+}
+
+void RenderWorld::UnregisterLight(DirectionalLight& light) {
+    std::erase(_lights, &light);
+}
+
+Camera* RenderWorld::MainCamera() const {
+    Camera* best = nullptr;
+    for (Camera* c : _cameras)
+        if (!best || c->Depth() < best->Depth())
+            best = c;
+    return best;
+}
+
+MeshId RenderWorld::ParticleMesh() {
+    if (!_particleMesh)
+        _particleMesh = _resources.AddMesh(MakeSphere(0.5f, 0), "engine.particle");
+    return _particleMesh;
+}
+
+MaterialId RenderWorld::ParticleMaterial() {
+    if (!_particleMaterial) {
+        Material m;
+        m.name = "engine.particle";
+        m.shading = Shading::Unlit;
+        m.castShadows = false;
+        m.receiveShadows = false;
+        m.transparent = true;
+        _particleMaterial = _resources.AddMaterial(m);
+    }
+    return _particleMaterial;
+}
+
+bool RenderWorld::Collect(RenderFrame& frame) {
+    _draws.Clear();
+    _lines.vertices.clear();
+    _lines.indices.clear();
+    _lines.bounds = Bounds();
+    frame.draws = &_draws;
+    frame.lines = &_lines;
+    frame.shadows = _settings.shadows;
+    frame.environment = _settings.environment;
+    Camera* camera = MainCamera();
+    if (!camera)
+        return false;
+    frame.camera = camera->View();
+    if (DirectionalLight* sun = Sun()) {
+        frame.light = sun->Params();
+        if (!sun->CastsShadows())
+            frame.shadows.quality = ShadowQuality::Disable;
+    }
+    SubmitContext context{_draws, _lines, frame.camera, _resources};
+    for (IRenderable* r : _renderables)
+        r->SubmitTo(context);
+    return true;
+}
+
+} // namespace engine

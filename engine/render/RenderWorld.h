@@ -1,0 +1,127 @@
+// engine/render/RenderWorld: where the scene meets the renderer. Render components register here
+// while enabled; once per frame Collect turns the main camera, the sun and every registered renderer
+// into a RenderFrame (draw list, lines) for the Renderer. Owns the registry and the frame's CPU buffers;
+// does not own GL (works headless, so bounds, projections and visibility tests need no window).
+// Main thread. Register/unregister from component hooks; Collect after LateUpdate, before rendering.
+#pragma once
+
+#include "engine/render/Lighting.h"
+#include "engine/render/RenderResources.h"
+#include "engine/render/Renderer.h"
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class Camera;
+class RenderWorld;
+class DirectionalLight;
+class SceneManager;
+
+// What a renderer gets to add to the frame.
+struct SubmitContext {
+    DrawList& draws;
+    MeshData& lines;
+    const CameraView& camera;
+    const RenderResources& resources;
+};
+
+// Anything that puts geometry into a frame. The world keeps its slot; copies start unregistered.
+class IRenderable {
+public:
+    virtual void SubmitTo(SubmitContext& context) = 0;
+
+protected:
+    IRenderable() = default;
+    IRenderable(const IRenderable&) {}
+    IRenderable& operator=(const IRenderable&) { return *this; }
+    virtual ~IRenderable() = default;
+
+private:
+    friend class RenderWorld;
+    size_t _slot = SIZE_MAX;
+};
+
+// The look of a frame that is not in any component: shadows (a quality controller switches and
+// blends them) and the sky and ambient environment.
+struct RenderSettings {
+    ShadowSettings shadows;
+    Environment environment;
+};
+
+// A reference to a world that reads as null once the world is gone (components may outlive it).
+class RenderWorldRef {
+public:
+    RenderWorldRef() = default;
+    RenderWorld* Get() const { return _cell ? *_cell : nullptr; }
+    RenderWorld* operator->() const { return Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+
+private:
+    friend class RenderWorld;
+    explicit RenderWorldRef(std::shared_ptr<RenderWorld*> cell) : _cell(std::move(cell)) {}
+    std::shared_ptr<RenderWorld*> _cell;
+};
+
+class RenderWorld {
+public:
+    // With `scenes`, components of that scene manager find this world without injection.
+    explicit RenderWorld(RenderResources& resources, SceneManager* scenes = nullptr);
+    ~RenderWorld();
+    RenderWorld(const RenderWorld&) = delete;
+    RenderWorld& operator=(const RenderWorld&) = delete;
+
+    // The world attached to `scenes`, or null.
+    static RenderWorld* Of(const SceneManager& scenes);
+
+    RenderWorldRef Ref() const { return RenderWorldRef(_self); }
+    // `world`'s reference, or a null one.
+    static RenderWorldRef RefOf(RenderWorld* world) { return world ? world->Ref() : RenderWorldRef(); }
+
+    RenderResources& Resources() { return _resources; }
+    RenderSettings& Settings() { return _settings; }
+
+    // The size of what the main camera renders into, in pixels. The app sets it every frame (headless:
+    // the configured window size), so screen projections work without a window.
+    void SetViewportSize(Vec2 size) { _viewport = size; }
+    Vec2 ViewportSize() const { return _viewport; }
+
+    // ---- registry (render components call these)
+    void Register(IRenderable& renderable);
+    void Unregister(IRenderable& renderable);
+    size_t RenderableCount() const { return _renderables.size(); }
+    void RegisterCamera(Camera& camera);
+    void UnregisterCamera(Camera& camera);
+    void RegisterLight(DirectionalLight& light);
+    void UnregisterLight(DirectionalLight& light);
+    // The enabled camera with the lowest depth (first registered on a tie); null when there is none.
+    Camera* MainCamera() const;
+    DirectionalLight* Sun() const { return _lights.empty() ? nullptr : _lights.front(); }
+
+    // ---- shared looks for engine components
+    MeshId ParticleMesh();         // a small low-poly chunk, one unit across
+    MaterialId ParticleMaterial(); // unlit, blended, no shadows
+
+    // ---- frame
+    // Fills `frame` from the main camera, the sun and every renderer (false with no camera). The draw
+    // list and lines belong to the world and stay valid until the next Collect.
+    bool Collect(RenderFrame& frame);
+
+private:
+    RenderResources& _resources;
+    SceneManager* _scenes;
+    std::shared_ptr<RenderWorld*> _self;
+    RenderSettings _settings;
+    Vec2 _viewport{540, 960};
+    std::vector<IRenderable*> _renderables;
+    std::vector<Camera*> _cameras;
+    std::vector<DirectionalLight*> _lights;
+    DrawList _draws;
+    MeshData _lines;
+    MeshId _particleMesh;
+    MaterialId _particleMaterial;
+};
+
+} // namespace engine

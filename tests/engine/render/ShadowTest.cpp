@@ -1,0 +1,145 @@
+#include "engine/render/Lighting.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+CameraView FarmCamera() {
+    CameraView c;
+    c.position = {0, 18, -14};
+    c.LookAt({0, 0, 4});
+    c.fieldOfView = 50;
+    return c;
+}
+
+Vec3 ToMap(const ShadowPlan& plan, Vec3 world) {
+    Vec4 p = plan.lightViewProjection * Vec4(world, 1.0f);
+    return Vec3(p) / p.w * 0.5f + 0.5f;
+}
+
+} // namespace
+
+// The contract a quality controller relies on: switching quality off removes the shadow pass at once,
+// switching it on brings it back, and depth bias and distance can be changed every step.
+TEST(ShadowSwitch, DisableRemovesThePassAndHardOnlyBringsItBackWithOneTap) {
+    ShadowSettings s;
+    EXPECT_EQ(s.quality, ShadowQuality::All);
+    EXPECT_TRUE(PlanShadows(FarmCamera(), {}, s).enabled);
+    EXPECT_EQ(PlanShadows(FarmCamera(), {}, s).filterRadius, 1);
+    s.quality = ShadowQuality::Disable;
+    EXPECT_FALSE(PlanShadows(FarmCamera(), {}, s).enabled);
+    s.quality = ShadowQuality::HardOnly;
+    ShadowPlan hard = PlanShadows(FarmCamera(), {}, s);
+    EXPECT_TRUE(hard.enabled);
+    EXPECT_EQ(hard.filterRadius, 0);
+}
+
+struct OffCase {
+    const char* name;
+    float distance;
+    float strength;
+};
+
+class ShadowSwitchOff : public ::testing::TestWithParam<OffCase> {};
+
+TEST_P(ShadowSwitchOff, NothingToShadowMeansNoPass) {
+    ShadowSettings s;
+    s.distance = GetParam().distance;
+    s.strength = GetParam().strength;
+    EXPECT_FALSE(PlanShadows(FarmCamera(), {}, s).enabled) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ShadowSwitchOff,
+                         ::testing::Values(OffCase{"blended to zero distance", 0.0f, 0.6f},
+                                           OffCase{"inside the near plane", 0.2f, 0.6f},
+                                           OffCase{"no strength", 40.0f, 0.0f},
+                                           OffCase{"nonsense distance", -5.0f, 0.6f}));
+
+TEST(ShadowSwitch, DistanceSizesTheShadowedAreaAndItsFade) {
+    ShadowSettings near, far;
+    near.distance = 20;
+    far.distance = 60;
+    ShadowPlan a = PlanShadows(FarmCamera(), {}, near), b = PlanShadows(FarmCamera(), {}, far);
+    EXPECT_LT(a.radius, b.radius);
+    EXPECT_LT(a.texelWorld, b.texelWorld); // a shorter distance buys sharper shadows
+    EXPECT_FLOAT_EQ(a.fadeEnd, 20.0f);
+    EXPECT_LT(a.fadeStart, a.fadeEnd);
+    // The far camera clip caps the distance.
+    CameraView short_ = FarmCamera();
+    short_.farClip = 30;
+    EXPECT_FLOAT_EQ(PlanShadows(short_, {}, far).fadeEnd, 30.0f);
+}
+
+TEST(ShadowSwitch, DepthBiasScalesWithTexelsAndBlendsLinearly) {
+    ShadowSettings s;
+    s.depthBias = 1;
+    ShadowPlan one = PlanShadows(FarmCamera(), {}, s);
+    s.depthBias = 2;
+    ShadowPlan two = PlanShadows(FarmCamera(), {}, s);
+    EXPECT_GT(one.depthBias, 0);
+    EXPECT_NEAR(two.depthBias, 2 * one.depthBias, 1e-7f);
+    s.depthBias = 0;
+    EXPECT_EQ(PlanShadows(FarmCamera(), {}, s).depthBias, 0.0f);
+}
+
+TEST(ShadowSwitch, LerpBlendsValuesAndSwitchesQualityOnlyAtTheEnd) {
+    ShadowSettings on, off;
+    on.depthBias = 1.0f;
+    on.distance = 40.0f;
+    off.quality = ShadowQuality::Disable;
+    off.depthBias = 0;
+    off.distance = 0;
+    ShadowSettings half = ShadowSettings::Lerp(on, off, 0.5f);
+    EXPECT_FLOAT_EQ(half.depthBias, 0.5f);
+    EXPECT_FLOAT_EQ(half.distance, 20.0f);
+    EXPECT_EQ(half.quality, ShadowQuality::All);
+    EXPECT_EQ(ShadowSettings::Lerp(on, off, 1.0f).quality, ShadowQuality::Disable);
+    EXPECT_FLOAT_EQ(ShadowSettings::Lerp(on, off, 7.0f).distance, 0.0f); // clamped
+    EXPECT_FLOAT_EQ(ShadowSettings::Lerp(on, off, -1.0f).distance, 40.0f);
+}
+
+TEST(ShadowPlanMath, EverythingTheCameraSeesNearbyLandsInTheMap) {
+    CameraView cam = FarmCamera();
+    ShadowSettings s;
+    s.distance = 40;
+    ShadowPlan plan = PlanShadows(cam, {}, s);
+    for (float depth : {1.0f, 10.0f, 25.0f, 39.0f}) {
+        for (Vec2 corner : {Vec2(0, 0), Vec2(540, 0), Vec2(0, 960), Vec2(540, 960), Vec2(270, 480)}) {
+            Vec3 world = cam.ScreenToWorldPoint(Vec3(corner, depth));
+            Vec3 m = ToMap(plan, world);
+            EXPECT_GE(m.x, 0.0f);
+            EXPECT_LE(m.x, 1.0f);
+            EXPECT_GE(m.y, 0.0f);
+            EXPECT_LE(m.y, 1.0f);
+            EXPECT_GT(m.z, 0.0f);
+            EXPECT_LT(m.z, 1.0f);
+        }
+    }
+}
+
+TEST(ShadowPlanMath, HigherAlongTheLightIsNearerInTheMap) {
+    ShadowPlan plan = PlanShadows(FarmCamera(), {{0, -1, 0}}, {});
+    Vec3 ground = ToMap(plan, {0, 0, 5}), roof = ToMap(plan, {0, 3, 5});
+    EXPECT_LT(roof.z, ground.z);
+    EXPECT_NEAR(roof.x, ground.x, 1e-4f);
+    EXPECT_NEAR(roof.y, ground.y, 1e-4f);
+    // A tall caster behind the camera (towards the sun) is still inside the caster volume.
+    EXPECT_TRUE(plan.casterVolume.Contains(plan.center + Vec3(0, plan.radius + 20, 0)));
+}
+
+TEST(ShadowPlanMath, TurningTheCameraKeepsTheMapScale) {
+    CameraView a = FarmCamera(), b = FarmCamera();
+    b.LookAt({10, 0, 10});
+    EXPECT_NEAR(PlanShadows(a, {}, {}).texelWorld, PlanShadows(b, {}, {}).texelWorld, 1e-6f);
+}
+
+TEST(ShadowPlanMath, OrthographicCamerasGetShadowsToo) {
+    CameraView c = FarmCamera();
+    c.projection = ProjectionKind::Orthographic;
+    c.orthographicSize = 12;
+    ShadowPlan plan = PlanShadows(c, {}, {});
+    EXPECT_TRUE(plan.enabled);
+    EXPECT_GT(plan.radius, 12);
+}
