@@ -1,0 +1,319 @@
+#include "engine/audio/Audio.h"
+
+#include "engine/base/Log.h"
+#include "engine/core/SceneObject.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+// ---- clips
+
+struct AudioClip::Converted {
+    std::vector<int16_t> pcm; // interleaved for the device
+    Mix_Chunk* chunk = nullptr;
+    ~Converted() {
+        if (chunk)
+            Mix_FreeChunk(chunk); // a raw chunk does not own `pcm`
+    }
+};
+
+AudioClip::AudioClip(std::string name, std::vector<float> samples, int sampleRate)
+    : _name(std::move(name)), _samples(std::move(samples)), _rate(sampleRate > 0 ? sampleRate : 44100) {}
+
+AudioClip::~AudioClip() = default;
+
+float AudioClip::Length() const {
+    return static_cast<float>(_samples.size()) / static_cast<float>(_rate);
+}
+
+ClipPtr MakeClick(float frequency, float seconds, int sampleRate) {
+    const int n = std::max(1, static_cast<int>(seconds * sampleRate));
+    std::vector<float> s(n);
+    for (int i = 0; i < n; ++i) {
+        float t = static_cast<float>(i) / sampleRate;
+        // A fast attack and an exponential tail: a tick, not a beep.
+        float envelope = std::min(1.0f, t * 2000.0f) * std::exp(-t * 90.0f);
+        s[i] = 0.6f * envelope * std::sin(2.0f * glm::pi<float>() * frequency * t);
+    }
+    return std::make_shared<AudioClip>("click", std::move(s), sampleRate);
+}
+
+ClipPtr LoadWav(const std::string& path) {
+    SDL_AudioSpec spec;
+    Uint8* buffer = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &length)) {
+        LogError("LoadWav: cannot read " + path + ": " + SDL_GetError());
+        return nullptr;
+    }
+    SDL_AudioCVT cvt;
+    std::vector<float> mono;
+    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 1, spec.freq) >= 0) {
+        std::vector<Uint8> work(size_t(length) * cvt.len_mult);
+        std::copy(buffer, buffer + length, work.begin());
+        cvt.buf = work.data();
+        cvt.len = static_cast<int>(length);
+        if (cvt.needed == 0 || SDL_ConvertAudio(&cvt) == 0) {
+            int bytes = cvt.needed ? cvt.len_cvt : static_cast<int>(length);
+            const float* f = reinterpret_cast<const float*>(work.data());
+            mono.assign(f, f + bytes / sizeof(float));
+        }
+    }
+    SDL_FreeWAV(buffer);
+    if (mono.empty()) {
+        LogError("LoadWav: unsupported format in " + path);
+        return nullptr;
+    }
+    return std::make_shared<AudioClip>(path, std::move(mono), spec.freq);
+}
+
+// ---- spatial math
+
+SpatialMix ComputeSpatialMix(Vec3 listener, Vec3 forward, Vec3 right, Vec3 source, float minDistance,
+                             float maxDistance) {
+    SpatialMix mix;
+    Vec3 d = source - listener;
+    float distance = glm::length(d);
+    if (distance > 1e-4f) {
+        float x = glm::dot(d, right), z = glm::dot(d, forward);
+        float degrees = glm::degrees(std::atan2(x, z)); // 0 ahead, +90 to the right
+        mix.angle = static_cast<int>(std::lround(degrees < 0 ? degrees + 360.0f : degrees)) % 360;
+    }
+    if (maxDistance <= minDistance)
+        mix.gain = distance <= minDistance ? 1.0f : 0.0f;
+    else
+        mix.gain = std::clamp(1.0f - (distance - minDistance) / (maxDistance - minDistance), 0.0f, 1.0f);
+    return mix;
+}
+
+// ---- device
+
+AudioDevice::~AudioDevice() {
+    Close();
+}
+
+bool AudioDevice::Open() {
+    if (_open)
+        return true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        if (!_warned)
+            LogWarning(std::string("no sound device (") + SDL_GetError() + "): the game runs silent");
+        _warned = true;
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    Uint16 format = 0;
+    Mix_QuerySpec(&_rate, &format, &_channels);
+    Mix_AllocateChannels(kFlatVoices + kPositionedVoices);
+    Mix_GroupChannels(0, kFlatVoices - 1, 0);
+    Mix_GroupChannels(kFlatVoices, kFlatVoices + kPositionedVoices - 1, 1);
+    _voices.assign(kFlatVoices + kPositionedVoices, {});
+    _open = true;
+    return true;
+}
+
+void AudioDevice::Close() {
+    if (!_open)
+        return;
+    Mix_HaltChannel(-1);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    _open = false;
+    _voices.clear();
+}
+
+VoiceId AudioDevice::Start(AudioClip& clip, int channel, float volume, float pitch) {
+    // Pitch is baked by resampling once per clip and pitch (the game uses a handful of pitches).
+    pitch = std::clamp(pitch, 0.25f, 4.0f);
+    const int key = static_cast<int>(std::lround(pitch * 100.0f));
+    auto& converted = clip._converted[key];
+    if (!converted) {
+        converted = std::make_unique<AudioClip::Converted>();
+        const double step = static_cast<double>(clip._rate) * (key / 100.0) / _rate;
+        const size_t frames =
+            clip._samples.empty() ? 0 : static_cast<size_t>((clip._samples.size() - 1) / step) + 1;
+        converted->pcm.resize(frames * _channels);
+        for (size_t i = 0; i < frames; ++i) {
+            double at = i * step;
+            size_t a = static_cast<size_t>(at);
+            size_t b = std::min(a + 1, clip._samples.size() - 1);
+            float v = clip._samples[a] + (clip._samples[b] - clip._samples[a]) * static_cast<float>(at - a);
+            auto s = static_cast<int16_t>(std::clamp(v, -1.0f, 1.0f) * 32767.0f);
+            for (int c = 0; c < _channels; ++c)
+                converted->pcm[i * _channels + c] = s;
+        }
+        converted->chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(converted->pcm.data()),
+                                             static_cast<Uint32>(converted->pcm.size() * sizeof(int16_t)));
+    }
+    if (!converted->chunk)
+        return {};
+    Mix_Volume(channel, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    if (Mix_PlayChannel(channel, converted->chunk, 0) < 0)
+        return {};
+    _voices[channel].serial = ++_serial;
+    return {channel, _serial};
+}
+
+VoiceId AudioDevice::PlayFlat(AudioClip& clip, float volume, float pitch) {
+    if (!_open)
+        return {};
+    int channel = Mix_GroupAvailable(0);
+    if (channel < 0)
+        channel = Mix_GroupOldest(0); // a new tick matters more than the tail of an old one
+    if (channel < 0)
+        return {};
+    Mix_SetPosition(channel, 0, 0);
+    _voices[channel].positioned = false;
+    return Start(clip, channel, volume, pitch);
+}
+
+VoiceId AudioDevice::PlayAt(AudioClip& clip, Vec3 position, float volume, float pitch, float minDistance,
+                            float maxDistance) {
+    if (!_open)
+        return {};
+    int channel = Mix_GroupAvailable(1);
+    if (channel < 0)
+        channel = Mix_GroupOldest(1);
+    if (channel < 0)
+        return {};
+    Voice& v = _voices[channel];
+    v.positioned = true;
+    v.position = position;
+    v.volume = volume;
+    v.minDistance = minDistance;
+    v.maxDistance = maxDistance;
+    Pan(channel);
+    return Start(clip, channel,
+                 volume *
+                     ComputeSpatialMix(_listener, _forward, _right, position, minDistance, maxDistance).gain,
+                 pitch);
+}
+
+void AudioDevice::Pan(int channel) {
+    const Voice& v = _voices[channel];
+    SpatialMix mix = ComputeSpatialMix(_listener, _forward, _right, v.position, v.minDistance, v.maxDistance);
+    Mix_SetPosition(channel, static_cast<Sint16>(mix.angle), 0);
+    Mix_Volume(channel, static_cast<int>(std::clamp(v.volume * mix.gain, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+bool AudioDevice::Current(VoiceId voice) const {
+    return _open && voice.channel >= 0 && voice.channel < static_cast<int>(_voices.size()) &&
+           _voices[voice.channel].serial == voice.serial;
+}
+
+void AudioDevice::MoveVoice(VoiceId voice, Vec3 position) {
+    if (!Current(voice) || !_voices[voice.channel].positioned)
+        return;
+    _voices[voice.channel].position = position;
+    Pan(voice.channel);
+}
+
+void AudioDevice::Stop(VoiceId voice) {
+    if (Current(voice))
+        Mix_HaltChannel(voice.channel);
+}
+
+void AudioDevice::StopAll() {
+    if (_open)
+        Mix_HaltChannel(-1);
+}
+
+bool AudioDevice::IsPlaying(VoiceId voice) const {
+    return Current(voice) && Mix_Playing(voice.channel) != 0;
+}
+
+int AudioDevice::PlayingCount() const {
+    return _open ? Mix_Playing(-1) : 0;
+}
+
+void AudioDevice::SetListener(Vec3 position, Vec3 forward, Vec3 right) {
+    _listener = position;
+    _forward = forward;
+    _right = right;
+}
+
+void AudioDevice::Update() {
+    if (!_open)
+        return;
+    for (int c = 0; c < static_cast<int>(_voices.size()); ++c) {
+        if (!Mix_Playing(c))
+            continue;
+        if (_voices[c].positioned)
+            Pan(c);
+    }
+}
+
+// ---- components
+
+AudioSource::AudioSource(const AudioSource& other)
+    : Component(other), _device(other._device), _clip(other._clip), _volume(other._volume),
+      _pitch(other._pitch), _positioned(other._positioned), _minDistance(other._minDistance),
+      _maxDistance(other._maxDistance) {}
+
+VoiceId AudioSource::PlayClip(AudioClip& clip, float volume) {
+    if (!_device)
+        return {};
+    if (_positioned)
+        return _device->PlayAt(clip, GetTransform().Position(), volume, _pitch, _minDistance, _maxDistance);
+    return _device->PlayFlat(clip, volume, _pitch);
+}
+
+void AudioSource::Play() {
+    Stop();
+    if (_clip)
+        _voice = PlayClip(*_clip, _volume);
+}
+
+void AudioSource::PlayOneShot(AudioClip& clip, float volumeScale) {
+    VoiceId v = PlayClip(clip, _volume * volumeScale);
+    if (v)
+        _oneShots.push_back(v);
+}
+
+void AudioSource::Stop() {
+    if (_device)
+        _device->Stop(_voice);
+    _voice = {};
+}
+
+bool AudioSource::IsPlaying() const {
+    if (!_device)
+        return false;
+    if (_device->IsPlaying(_voice))
+        return true;
+    return std::any_of(_oneShots.begin(), _oneShots.end(), [&](VoiceId v) { return _device->IsPlaying(v); });
+}
+
+void AudioSource::OnDisable() {
+    Stop();
+    if (_device)
+        for (VoiceId v : _oneShots)
+            _device->Stop(v);
+    _oneShots.clear();
+}
+
+void AudioSource::LateUpdate() {
+    if (!_device)
+        return;
+    std::erase_if(_oneShots, [&](VoiceId v) { return !_device->IsPlaying(v); });
+    if (!_positioned)
+        return;
+    Vec3 p = GetTransform().Position();
+    _device->MoveVoice(_voice, p);
+    for (VoiceId v : _oneShots)
+        _device->MoveVoice(v, p);
+}
+
+void AudioListener::LateUpdate() {
+    if (!_device)
+        return;
+    const Transform& t = GetTransform();
+    _device->SetListener(t.Position(), t.Forward(), t.Right());
+}
+
+} // namespace engine
