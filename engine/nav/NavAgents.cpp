@@ -1,0 +1,383 @@
+#include "engine/nav/NavAgents.h"
+
+#include "engine/nav/detail/NavMeshCore.h"
+
+#include <DetourPathCorridor.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+constexpr int kMaxCorners = 16;
+constexpr float kArriveEpsilon = 0.05f;
+const float kSnapExtents[3] = {2.0f, 4.0f, 2.0f};
+
+Vec3 Flat(Vec3 v) {
+    return Vec3(v.x, 0.0f, v.z);
+}
+
+// Turns `current` toward facing along `direction` (horizontal) by at most `maxDegrees`.
+Quat TurnToward(Quat current, Vec3 direction, float maxDegrees) {
+    Quat target = LookRotation(direction);
+    float cosHalf = std::fabs(glm::dot(current, target));
+    float angle = glm::degrees(2.0f * std::acos(std::min(1.0f, cosHalf)));
+    if (angle <= maxDegrees || angle < 1e-4f)
+        return target;
+    return glm::normalize(glm::slerp(current, target, maxDegrees / angle));
+}
+
+} // namespace
+
+struct NavAgents::Impl {
+    struct Agent {
+        uint32_t generation = 0;
+        bool alive = false;
+        NavAgentParams params;
+        Vec3 position{0.0f};
+        Quat rotation = kIdentityRotation;
+        Vec3 velocity{0.0f};
+        dtPathCorridor corridor;
+        bool onMesh = false;
+        bool pending = false;
+        bool hasPath = false;
+        bool stopped = false;
+        NavPathStatus status = NavPathStatus::Complete;
+        Vec3 destination{0.0f};
+        float remaining = 0;
+        uint64_t meshVersion = 0;
+    };
+
+    explicit Impl(const NavMesh& m) : mesh(m), core(m.Core()) {}
+
+    Agent& A(AgentId id) {
+        if (id.index >= agents.size() || !agents[id.index]->alive ||
+            agents[id.index]->generation != id.generation)
+            throw std::out_of_range("NavAgents: invalid agent id");
+        return *agents[id.index];
+    }
+    const Agent& A(AgentId id) const { return const_cast<Impl*>(this)->A(id); }
+
+    // Puts the agent on the mesh under it, or marks it off the mesh.
+    void Snap(Agent& a) {
+        a.meshVersion = mesh.Version();
+        float p[3], nearest[3];
+        detail::ToDt(a.position, p);
+        dtPolyRef ref = 0;
+        if (!core.Nearest(p, kSnapExtents, ref, nearest)) {
+            a.onMesh = false;
+            a.hasPath = false;
+            a.pending = false;
+            return;
+        }
+        a.onMesh = true;
+        a.position = detail::FromDt(nearest);
+        a.corridor.reset(ref, nearest);
+    }
+
+    void Plan(Agent& a) {
+        a.pending = false;
+        a.hasPath = false;
+        a.status = NavPathStatus::Invalid;
+        if (!a.onMesh)
+            return;
+        float target[3], endOn[3];
+        detail::ToDt(a.destination, target);
+        dtPolyRef endRef = 0;
+        if (!core.Nearest(target, kSnapExtents, endRef, endOn))
+            return;
+        dtPolyRef polys[detail::kMaxPathPolys];
+        int count = 0;
+        dtStatus status = core.query->findPath(a.corridor.getFirstPoly(), endRef, a.corridor.getPos(), endOn,
+                                               &core.filter, polys, &count, detail::kMaxPathPolys);
+        if (dtStatusFailed(status) || count == 0)
+            return;
+        bool partial = dtStatusDetail(status, DT_PARTIAL_RESULT) || polys[count - 1] != endRef;
+        float goal[3];
+        dtVcopy(goal, endOn);
+        if (partial)
+            core.query->closestPointOnPoly(polys[count - 1], endOn, goal, nullptr);
+        a.corridor.setCorridor(goal, polys, count);
+        a.status = partial ? NavPathStatus::Partial : NavPathStatus::Complete;
+        a.hasPath = true;
+        a.remaining = std::numeric_limits<float>::infinity();
+    }
+
+    // Corners ahead and the distance along them to the end of the path.
+    int Corners(Agent& a, float* corners, float& remaining) {
+        unsigned char flags[kMaxCorners];
+        dtPolyRef refs[kMaxCorners];
+        int n = a.corridor.findCorners(corners, flags, refs, kMaxCorners, core.query.get(), &core.filter);
+        remaining = 0;
+        Vec3 from = a.position;
+        for (int i = 0; i < n; ++i) {
+            Vec3 c = detail::FromDt(&corners[i * 3]);
+            remaining += glm::length(c - from);
+            from = c;
+        }
+        // More corners than we asked for: the rest of the way is at least the straight line.
+        if (n == kMaxCorners && !(flags[n - 1] & DT_STRAIGHTPATH_END))
+            remaining += glm::length(detail::FromDt(a.corridor.getTarget()) - from);
+        return n;
+    }
+
+    void Move(Agent& a, float dt) {
+        if (!a.onMesh || dt <= 0)
+            return;
+        const NavAgentParams& p = a.params;
+        Vec3 desired(0.0f);
+        float allowed = std::numeric_limits<float>::infinity();
+        if (a.hasPath) {
+            float corners[kMaxCorners * 3];
+            float remaining = 0;
+            int n = Corners(a, corners, remaining);
+            a.remaining = remaining;
+            if (remaining <= std::max(p.stoppingDistance, kArriveEpsilon)) {
+                // Arrived; it keeps its last remaining distance. Braking has already brought it to a
+                // crawl, so it stands still; without braking it coasts on and slows down.
+                a.hasPath = false;
+                if (p.autoBraking)
+                    a.velocity = Vec3(0.0f);
+            } else if (!a.stopped && n > 0) {
+                Vec3 aim = Flat(detail::FromDt(&corners[0]) - a.position);
+                if (glm::dot(aim, aim) < 1e-8f && n > 1)
+                    aim = Flat(detail::FromDt(&corners[3]) - a.position);
+                float left = remaining - p.stoppingDistance;
+                float speed = p.speed;
+                if (p.autoBraking)
+                    speed = std::min(speed, std::sqrt(2.0f * std::max(p.acceleration, 1e-3f) * left));
+                if (glm::dot(aim, aim) > 1e-8f)
+                    desired = glm::normalize(aim) * speed;
+                allowed = left;
+            }
+        }
+        Vec3 change = desired - a.velocity;
+        float maxChange = std::max(p.acceleration, 0.0f) * dt;
+        float changeLength = glm::length(change);
+        if (changeLength > maxChange)
+            change *= maxChange / changeLength;
+        a.velocity = Flat(a.velocity + change);
+        Vec3 step = a.velocity * dt;
+        float stepLength = glm::length(step);
+        if (stepLength < 1e-7f) {
+            a.velocity = Vec3(0.0f);
+            return;
+        }
+        if (stepLength > allowed)
+            step *= allowed / stepLength; // never past the end of the path
+        float next[3];
+        detail::ToDt(a.position + step, next);
+        Vec3 before = a.position;
+        if (a.corridor.movePosition(next, core.query.get(), &core.filter))
+            a.position = detail::FromDt(a.corridor.getPos());
+        // Sliding along a wall: the speed is what was actually covered.
+        a.velocity = Flat(a.position - before) / dt;
+        if (p.updateRotation && glm::length(a.velocity) > 0.05f)
+            a.rotation = TurnToward(a.rotation, a.velocity, p.angularSpeed * dt);
+    }
+
+    const NavMesh& mesh;
+    detail::NavMeshCore& core;
+    std::vector<std::unique_ptr<Agent>> agents;
+    std::vector<uint32_t> freeSlots;
+    size_t live = 0;
+    int plansPerUpdate = 8;
+    size_t planCursor = 0;
+};
+
+NavAgents::NavAgents(const NavMesh& mesh) : _impl(std::make_unique<Impl>(mesh)) {}
+NavAgents::~NavAgents() = default;
+
+AgentId NavAgents::Add(Vec3 position, Quat rotation, const NavAgentParams& params) {
+    Impl& m = *_impl;
+    uint32_t slot;
+    if (!m.freeSlots.empty()) {
+        slot = m.freeSlots.back();
+        m.freeSlots.pop_back();
+    } else {
+        slot = static_cast<uint32_t>(m.agents.size());
+        m.agents.push_back(std::make_unique<Impl::Agent>());
+        m.agents.back()->corridor.init(detail::kMaxPathPolys);
+    }
+    Impl::Agent& a = *m.agents[slot];
+    uint32_t generation = a.generation + 1;
+    a.generation = generation;
+    a.alive = true;
+    a.params = params;
+    a.position = position;
+    a.rotation = glm::normalize(rotation);
+    a.velocity = Vec3(0.0f);
+    a.pending = a.hasPath = a.stopped = false;
+    a.status = NavPathStatus::Complete;
+    a.destination = position;
+    a.remaining = 0;
+    m.Snap(a);
+    m.live++;
+    return {slot, generation};
+}
+
+void NavAgents::Remove(AgentId id) {
+    if (!IsValid(id))
+        return;
+    _impl->agents[id.index]->alive = false;
+    _impl->freeSlots.push_back(id.index);
+    _impl->live--;
+}
+
+bool NavAgents::IsValid(AgentId id) const {
+    const Impl& m = *_impl;
+    return id.index < m.agents.size() && m.agents[id.index]->alive &&
+           m.agents[id.index]->generation == id.generation;
+}
+
+size_t NavAgents::Count() const {
+    return _impl->live;
+}
+
+const NavAgentParams& NavAgents::Params(AgentId id) const {
+    return _impl->A(id).params;
+}
+void NavAgents::SetParams(AgentId id, const NavAgentParams& params) {
+    _impl->A(id).params = params;
+}
+
+bool NavAgents::SetDestination(AgentId id, Vec3 destination) {
+    Impl::Agent& a = _impl->A(id);
+    a.destination = destination;
+    if (!a.onMesh) {
+        a.status = NavPathStatus::Invalid;
+        a.pending = false;
+        a.hasPath = false;
+        return false;
+    }
+    a.pending = true;
+    return true;
+}
+
+Vec3 NavAgents::Destination(AgentId id) const {
+    return _impl->A(id).destination;
+}
+
+void NavAgents::ResetPath(AgentId id) {
+    Impl::Agent& a = _impl->A(id);
+    a.pending = false;
+    a.hasPath = false;
+    a.remaining = 0;
+    a.destination = a.position;
+    if (a.onMesh)
+        a.corridor.reset(a.corridor.getFirstPoly(), a.corridor.getPos());
+}
+
+void NavAgents::SetStopped(AgentId id, bool stopped) {
+    _impl->A(id).stopped = stopped;
+}
+bool NavAgents::IsStopped(AgentId id) const {
+    return _impl->A(id).stopped;
+}
+
+bool NavAgents::Warp(AgentId id, Vec3 position) {
+    Impl& m = *_impl;
+    Impl::Agent& a = m.A(id);
+    float p[3], nearest[3];
+    detail::ToDt(position, p);
+    dtPolyRef ref = 0;
+    if (!m.core.Nearest(p, kSnapExtents, ref, nearest))
+        return false;
+    a.meshVersion = m.mesh.Version();
+    a.onMesh = true;
+    a.position = detail::FromDt(nearest);
+    a.corridor.reset(ref, nearest);
+    a.velocity = Vec3(0.0f);
+    a.hasPath = false;
+    a.pending = false;
+    a.remaining = 0;
+    return true;
+}
+
+void NavAgents::SetRotation(AgentId id, Quat rotation) {
+    _impl->A(id).rotation = glm::normalize(rotation);
+}
+
+Vec3 NavAgents::Position(AgentId id) const {
+    return _impl->A(id).position;
+}
+Quat NavAgents::Rotation(AgentId id) const {
+    return _impl->A(id).rotation;
+}
+Vec3 NavAgents::Velocity(AgentId id) const {
+    return _impl->A(id).velocity;
+}
+bool NavAgents::IsOnNavMesh(AgentId id) const {
+    return _impl->A(id).onMesh;
+}
+bool NavAgents::HasPath(AgentId id) const {
+    return _impl->A(id).hasPath;
+}
+bool NavAgents::PathPending(AgentId id) const {
+    return _impl->A(id).pending;
+}
+NavPathStatus NavAgents::PathStatus(AgentId id) const {
+    return _impl->A(id).status;
+}
+
+float NavAgents::RemainingDistance(AgentId id) const {
+    const Impl::Agent& a = _impl->A(id);
+    if (a.pending)
+        return std::numeric_limits<float>::infinity();
+    return a.remaining;
+}
+
+std::vector<Vec3> NavAgents::PathCorners(AgentId id) const {
+    Impl& m = *_impl;
+    Impl::Agent& a = m.A(id);
+    std::vector<Vec3> out{a.position};
+    if (!a.hasPath)
+        return out;
+    float corners[kMaxCorners * 3];
+    float remaining = 0;
+    int n = m.Corners(a, corners, remaining);
+    for (int i = 0; i < n; ++i)
+        out.push_back(detail::FromDt(&corners[i * 3]));
+    return out;
+}
+
+void NavAgents::SetPlansPerUpdate(int plans) {
+    _impl->plansPerUpdate = std::max(1, plans);
+}
+
+void NavAgents::Update(float dt) {
+    Impl& m = *_impl;
+    uint64_t version = m.mesh.Version();
+    for (auto& a : m.agents) {
+        if (!a->alive || a->meshVersion == version)
+            continue;
+        // The mesh was rebuilt: polygons changed, so find our place again and plan anew.
+        bool wanted = a->hasPath || a->pending;
+        m.Snap(*a);
+        if (a->onMesh && wanted)
+            a->pending = true;
+    }
+    // Round-robin, so a flood of requests cannot starve the agents at the end of the list.
+    int budget = m.plansPerUpdate;
+    size_t n = m.agents.size();
+    size_t start = m.planCursor;
+    for (size_t k = 0; k < n && budget > 0; ++k) {
+        size_t i = (start + k) % n;
+        Impl::Agent& a = *m.agents[i];
+        if (a.alive && a.pending) {
+            m.Plan(a);
+            --budget;
+            m.planCursor = (i + 1) % n;
+        }
+    }
+    for (auto& a : m.agents)
+        if (a->alive)
+            m.Move(*a, dt);
+}
+
+} // namespace engine
