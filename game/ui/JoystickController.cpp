@@ -1,0 +1,73 @@
+#include "game/ui/JoystickController.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/loop/FrameLoop.h"
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+
+namespace furrow {
+
+using engine::Vec2;
+
+JoystickController::JoystickController(const JoystickController& other)
+    : Component(other), _minRad(other._minRad), _maxRad(other._maxRad), _lerpPower(other._lerpPower) {}
+
+Vec2 JoystickController::ToViewport(Vec2 pixels) const {
+    // The UI camera covers the whole screen, so its viewport is the screen the canvas is sized for.
+    const engine::Canvas* canvas = Object().GetComponentInParent<engine::Canvas>();
+    Vec2 screen = canvas ? canvas->ScreenSize() : Vec2(1.0f);
+    if (screen.x <= 0 || screen.y <= 0)
+        return Vec2(0.0f);
+    return Vec2(pixels.x / screen.x, 1.0f - pixels.y / screen.y);
+}
+
+void JoystickController::OnPointerDown(engine::PointerEventData& data) {
+    _prevPos = ToViewport(data.position);
+    _currentPos = data.position;
+    _isHolding = true;
+    // Every touch starts inside its dead radius, even one that comes before the stick's first frame.
+    _isCameOut = false;
+    _clicked.Invoke();
+}
+
+void JoystickController::OnInitializePotentialDrag(engine::PointerEventData& data) {
+    // The thumb steers from its first pixel of travel.
+    data.useDragThreshold = false;
+}
+
+void JoystickController::OnDrag(engine::PointerEventData& data) {
+    _currentPos = data.position;
+    _dragged.Invoke(Vec2(data.delta.x, -data.delta.y));
+}
+
+void JoystickController::OnPointerUp(engine::PointerEventData&) {
+    _isHolding = false;
+    _released.Invoke();
+}
+
+Vec2 JoystickController::RawDirection() {
+    if (!_isHolding) {
+        _speed.Set(0);
+        _isCameOut = false;
+        return Vec2(0.0f);
+    }
+    Vec2 offset = ToViewport(_currentPos) - _prevPos;
+    float d = glm::length(offset);
+    if (d < _minRad && !_isCameOut) {
+        _speed.Set(0);
+        return Vec2(0.0f);
+    }
+    _speed.Set(_minRad == _maxRad ? 0.0f : std::clamp((d - _minRad) / (_maxRad - _minRad), 0.0f, 1.0f));
+    _isCameOut = true;
+    return d > 1e-5f ? offset / d : Vec2(0.0f);
+}
+
+void JoystickController::Update() {
+    Vec2 position = RawDirection();
+    _resultDirection = glm::dot(position, position) > 0.01f ? glm::normalize(position) : Vec2(0.0f);
+    float t = std::clamp(_lerpPower * GetTime().deltaTime, 0.0f, 1.0f);
+    _inputDirection = _inputDirection + (_resultDirection - _inputDirection) * t;
+}
+
+} // namespace furrow
