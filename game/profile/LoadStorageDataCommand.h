@@ -1,27 +1,19 @@
 // Loads one storable's document, or writes its defaults when the store has none yet.
 #pragma once
 
-#include "engine/core/Inject.h"
+#include "engine/di/Factory.h"
 #include "game/profile/ICommand.h"
 #include "game/profile/IStoragable.h"
+#include "game/profile/Storage.h"
 
 #include <memory>
 
 namespace furrow {
 
-class Storage;
-
 class LoadStorageDataCommand final : public AbstractCommand {
 public:
-    // Registered in the container; makes commands injected through it.
-    class Factory {
-    public:
-        explicit Factory(engine::IResolver& resolver) : _resolver(resolver) {}
-        std::unique_ptr<LoadStorageDataCommand> Create(IStoragable& storagable) const;
-
-    private:
-        engine::IResolver& _resolver;
-    };
+    // Bound in the container; makes commands injected through it.
+    using Factory = engine::Factory<LoadStorageDataCommand, IStoragable&>;
 
     explicit LoadStorageDataCommand(IStoragable& storagable) : _storagable(storagable) {}
     void Construct(Storage& storage) { _storage = &storage; }

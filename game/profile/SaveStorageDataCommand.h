@@ -1,27 +1,19 @@
 // Writes one storable's record as its document.
 #pragma once
 
-#include "engine/core/Inject.h"
+#include "engine/di/Factory.h"
 #include "game/profile/ICommand.h"
 #include "game/profile/IStoragable.h"
+#include "game/profile/Storage.h"
 
 #include <memory>
 
 namespace furrow {
 
-class Storage;
-
 class SaveStorageDataCommand final : public AbstractCommand {
 public:
-    // Registered in the container; makes commands injected through it.
-    class Factory {
-    public:
-        explicit Factory(engine::IResolver& resolver) : _resolver(resolver) {}
-        std::unique_ptr<SaveStorageDataCommand> Create(IStoragable& storagable) const;
-
-    private:
-        engine::IResolver& _resolver;
-    };
+    // Bound in the container; makes commands injected through it.
+    using Factory = engine::Factory<SaveStorageDataCommand, IStoragable&>;
 
     explicit SaveStorageDataCommand(IStoragable& storagable) : _storagable(storagable) {}
     void Construct(Storage& storage) { _storage = &storage; }

@@ -5,6 +5,7 @@
 #include "engine/store/KeyValueStore.h"
 
 #include <optional>
+#include <stdexcept>
 
 namespace furrow {
 namespace {
@@ -17,13 +18,17 @@ std::string Shorten(const std::string& text) {
 
 } // namespace
 
-Storage::Storage(engine::KeyValueStore& store) : _store(store) {}
+void Storage::RequireStore() const {
+    if (!_store)
+        throw std::logic_error("the Storage was used before the container injected its store");
+}
 
 bool Storage::HasKey(std::string_view key) {
-    return _store.HasKey(key);
+    return _store->HasKey(key);
 }
 
 void Storage::Save(IStoragable& storagable) {
+    RequireStore();
     std::string key(storagable.Key());
     const StorageData* data = storagable.GetStorageData();
     if (!data) {
@@ -43,13 +48,13 @@ void Storage::Save(IStoragable& storagable) {
 
 bool Storage::Write(const std::string& key, const std::string& text) {
     if (_pendingBackups.count(key)) {
-        if (!_store.Copy(key, key + std::string(CorruptSuffix))) {
+        if (!_store->Copy(key, key + std::string(CorruptSuffix))) {
             _pendingWrites[key] = text;
             return false;
         }
         _pendingBackups.erase(key);
     }
-    if (_store.SetText(key, text)) {
+    if (_store->SetText(key, text)) {
         _pendingWrites.erase(key);
         return true;
     }
@@ -70,10 +75,11 @@ void Storage::RetryPending(const std::string& except) {
 }
 
 void Storage::Load(IStoragable& storagable) {
+    RequireStore();
     std::string key(storagable.Key());
-    std::optional<std::string> text = _store.GetText(key);
+    std::optional<std::string> text = _store->GetText(key);
     if (!text) {
-        Recover(storagable, _store.HasKey(key) ? "the stored value is not text" : "nothing is stored");
+        Recover(storagable, _store->HasKey(key) ? "the stored value is not text" : "nothing is stored");
         return;
     }
     const StorageData* current = storagable.GetStorageData();

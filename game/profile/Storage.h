@@ -3,6 +3,7 @@
 // a write that fails is kept in memory and tried again at the next save of any document.
 #pragma once
 
+#include "engine/store/KeyValueStore.h"
 #include "game/profile/IStoragable.h"
 
 #include <map>
@@ -10,17 +11,15 @@
 #include <string>
 #include <string_view>
 
-namespace engine {
-class KeyValueStore;
-}
-
 namespace furrow {
 
 class Storage {
 public:
     static constexpr std::string_view CorruptSuffix = ".corrupt";
 
-    explicit Storage(engine::KeyValueStore& store);
+    Storage() = default;
+    explicit Storage(engine::KeyValueStore& store) : _store(&store) {}
+    void Construct(engine::KeyValueStore& store) { _store = &store; }
 
     // Writes the storable's record under its key, replacing the previous document.
     void Save(IStoragable& storagable);
@@ -31,14 +30,15 @@ public:
 
     // Documents whose latest text is not yet in the store (a write failed); empty in good health.
     std::size_t PendingWrites() const { return _pendingWrites.size(); }
-    engine::KeyValueStore& Store() { return _store; }
+    engine::KeyValueStore& Store() { return *_store; }
 
 private:
+    void RequireStore() const;
     bool Write(const std::string& key, const std::string& text);
     void RetryPending(const std::string& except);
     void Recover(IStoragable& storagable, const std::string& reason);
 
-    engine::KeyValueStore& _store;
+    engine::KeyValueStore* _store = nullptr;
     std::map<std::string, std::string> _pendingWrites;
     // Keys whose damaged document could not be copied aside yet; nothing overwrites them until it is.
     std::set<std::string> _pendingBackups;

@@ -15,13 +15,6 @@ Storage& Injected(Storage* storage) {
 
 } // namespace
 
-std::unique_ptr<LoadStorageDataCommand>
-LoadStorageDataCommand::Factory::Create(IStoragable& storagable) const {
-    auto command = std::make_unique<LoadStorageDataCommand>(storagable);
-    engine::InjectConstruct(*command, _resolver);
-    return command;
-}
-
 void LoadStorageDataCommand::Execute() {
     Storage& storage = Injected(_storage);
     if (storage.HasKey(_storagable.Key()))
@@ -29,13 +22,6 @@ void LoadStorageDataCommand::Execute() {
     else
         storage.Save(_storagable);
     OnCompleted(true);
-}
-
-std::unique_ptr<SaveStorageDataCommand>
-SaveStorageDataCommand::Factory::Create(IStoragable& storagable) const {
-    auto command = std::make_unique<SaveStorageDataCommand>(storagable);
-    engine::InjectConstruct(*command, _resolver);
-    return command;
 }
 
 void SaveStorageDataCommand::Execute() {

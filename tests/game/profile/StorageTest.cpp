@@ -130,8 +130,8 @@ TEST(StorageCommands, CompleteWithSuccessAndTheObjectLetsGoOfThem) {
     ProfileWorld world;
     Storable<ProgressDataStorageData> progress;
     world.Inject(progress);
-    SaveStorageDataCommand::Factory factory(world.Resolver());
-    std::unique_ptr<SaveStorageDataCommand> command = factory.Create(progress);
+    std::unique_ptr<SaveStorageDataCommand> command =
+        world.Container().Resolve<SaveStorageDataCommand::Factory>().Create(progress);
     int completions = 0;
     bool success = false;
     engine::Subscription watch = command->Completed().Subscribe([&](ICommand& which, bool result) {

@@ -1,0 +1,63 @@
+#include "game/profile/InstallProfile.h"
+
+#include "engine/store/KeyValueStore.h"
+#include "game/profile/LevelData.h"
+#include "game/profile/ProgressData.h"
+#include "game/profile/SkinController.h"
+#include "game/profile/Storage.h"
+#include "game/profile/TutorialData.h"
+#include "game/profile/User.h"
+#include "game/services/LocalConfig.h"
+#include "game/services/OrvoSdk.h"
+
+#include <memory>
+
+namespace furrow {
+namespace {
+
+struct StoreHolder {
+    StoreHolder() = default;
+    explicit StoreHolder(std::shared_ptr<engine::KeyValueStore> held) : store(std::move(held)) {}
+    std::shared_ptr<engine::KeyValueStore> store;
+};
+
+// Points the preferences at the store for as long as the container holds it (it is destroyed before
+// the store, having been created after it).
+class LocalConfigLink {
+public:
+    void Construct(engine::KeyValueStore& store) { LocalConfig::Attach(&store); }
+    ~LocalConfigLink() { LocalConfig::Attach(nullptr); }
+};
+
+// The SDK layer attaches the level to its analytics events, as the real SDK does.
+class SdkLevelLink {
+public:
+    void Construct(OrvoSdk* sdk, IProgressData& progress) {
+        if (sdk)
+            sdk->SetLevelSource([&progress] { return progress.LevelIndex(); });
+    }
+};
+
+} // namespace
+
+void InstallProfile(engine::Container& container, const std::filesystem::path& dataDir) {
+    auto store = std::make_shared<engine::KeyValueStore>(dataDir / engine::KeyValueStore::FileName);
+    container.BindInstance(*store);
+    // The container owns the store through this holder, made first and therefore destroyed last.
+    container.Bind<StoreHolder>()
+        .FromMethod([store](engine::Container&) { return std::make_unique<StoreHolder>(store); })
+        .NonLazy();
+    container.Bind<LocalConfigLink>().NonLazy();
+
+    container.Bind<SkinController>().NonLazy();
+    container.Bind<Storage>().NonLazy();
+    container.Bind<ProgressData>().As<IProgressData>();
+    container.Bind<LevelData>().As<ILevelData>();
+    container.Bind<User>().As<IUser>();
+    container.Bind<TutorialData>().As<ITutorialData>();
+    container.BindFactory<SaveStorageDataCommand, IStoragable&>();
+    container.BindFactory<LoadStorageDataCommand, IStoragable&>();
+    container.Bind<SdkLevelLink>().NonLazy();
+}
+
+} // namespace furrow

@@ -1,0 +1,14 @@
+#include "game/profile/TutorialData.h"
+
+namespace furrow {
+
+void TutorialData::Initialize() {
+    Load();
+    _step.Set(ConcreteData()->Step);
+    _container.Subscribe(_step, [this](const TutorialStep& step) {
+        ConcreteData()->Step = step;
+        Save();
+    });
+}
+
+} // namespace furrow
