@@ -1,0 +1,162 @@
+// The upgrade catalogue: what each machine level and attachment perk level gives and costs, and the
+// popup's pictures and texts. Levels index the tables from 0 (what every player starts with); entry i
+// holds what level i gives and the price of reaching it from level i - 1.
+#pragma once
+
+#include "game/frame/AttachmentUpgradeType.h"
+#include "game/frame/LandPlotUpgradeType.h"
+#include "game/frame/MachineAttachmentType.h"
+#include "game/frame/MachineType.h"
+#include "game/profile/PriceData.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace furrow {
+
+struct MachinePerkLevelConfig {
+    ::furrow::PriceData PriceData;
+    float MovementSpeeds = 0; // the machine's top speed at this level, world units per second
+
+    template <class Self, class Fields>
+    static void Describe(Self& self, Fields& fields) {
+        fields.Field("PriceData", self.PriceData);
+        fields.Field("MovementSpeeds", self.MovementSpeeds);
+    }
+};
+
+struct UpgradeMachineConfig {
+    MachineType Type = MachineType::Tractor;
+    std::vector<MachinePerkLevelConfig> LevelConfigs;
+
+    // The entry of `level`, held to the table's ends so an over-large stored level reads the last one.
+    // Throws NotFoundError for a machine without levels.
+    const MachinePerkLevelConfig& GetPerkLevelConfig(int level) const;
+    int GetMaxLevel() const { return static_cast<int>(LevelConfigs.size()) - 1; }
+
+    template <class Self, class Fields>
+    static void Describe(Self& self, Fields& fields) {
+        fields.Field("Type", self.Type);
+        fields.Field("LevelConfigs", self.LevelConfigs);
+    }
+};
+
+struct MachineAttachmentPerkLevel {
+    ::furrow::PriceData PriceData;
+    // Read by nobody: the working width itself lives in each attachment's size table. We author the
+    // width in tiles here so the catalogue reads as a price list.
+    float Value = 0;
+
+    template <class Self, class Fields>
+    static void Describe(Self& self, Fields& fields) {
+        fields.Field("PriceData", self.PriceData);
+        fields.Field("Value", self.Value);
+    }
+};
+
+struct MachineAttachmentPerkConfig {
+    AttachmentUpgradeType Type = AttachmentUpgradeType::PlowingSize;
+    std::vector<MachineAttachmentPerkLevel> PerkStages;
+
+    int GetMaxLevel() const { return static_cast<int>(PerkStages.size()) - 1; }
+
+    template <class Self, class Fields>
+    static void Describe(Self& self, Fields& fields) {
+        fields.Field("Type", self.Type);
+        fields.Field("PerkStages", self.PerkStages);
+    }
+};
+
+class UpgradeMachineAttachmentConfig {
+public:
+    UpgradeMachineAttachmentConfig() = default;
+    UpgradeMachineAttachmentConfig(MachineAttachmentType type, std::vector<MachineAttachmentPerkConfig> perks)
+        : _type(type), _perkConfigs(std::move(perks)) {}
+
+    MachineAttachmentType Type() const { return _type; }
+    // The upgrades the popup lists for this attachment, in order.
+    const std::vector<MachineAttachmentPerkConfig>& PerkConfigs() const { return _perkConfigs; }
+
+    // The first perk of `type`, or null.
+    const MachineAttachmentPerkConfig* GetPerkConfig(AttachmentUpgradeType type) const;
+    // That perk's stage `level`, held to its ends. Throws NotFoundError when the attachment has no
+    // such perk or the perk has no stages.
+    const MachineAttachmentPerkLevel& GetPerkLevelConfig(AttachmentUpgradeType type, int level) const;
+
+    template <class Self, class Fields>
+    static void Describe(Self& self, Fields& fields) {
+        fields.Field("_type", self._type);
+        fields.Field("_perkConfigs", self._perkConfigs);
+    }
+
+private:
+    MachineAttachmentType _type = MachineAttachmentType::Planting;
+    std::vector<MachineAttachmentPerkConfig> _perkConfigs;
+};
+
+// Display records. `Icon` names an icon asset.
+template <class TType>
+struct UpgradeVisualConfig {
+    TType Type{};
+    std::string Icon;
+    std::string Name;
+    std::string Description;
+
+    template <class Self, class Fields>
+    static void Describe(Self& self, Fields& fields) {
+        fields.Field("Type", self.Type);
+        fields.Field("Icon", self.Icon);
+        fields.Field("Name", self.Name);
+        fields.Field("Description", self.Description);
+    }
+};
+
+struct MachineVisualConfig : UpgradeVisualConfig<MachineType> {};
+struct MachineAttachmentVisualConfig : UpgradeVisualConfig<AttachmentUpgradeType> {};
+// Land-plot upgrades have display data only; nothing looks them up yet.
+struct UpgradeLandPlotConfig : UpgradeVisualConfig<LandPlotUpgradeType> {};
+
+class UpgradeSettings {
+public:
+    UpgradeSettings() = default;
+    UpgradeSettings(std::vector<UpgradeMachineConfig> machines,
+                    std::vector<UpgradeMachineAttachmentConfig> attachments,
+                    std::vector<UpgradeLandPlotConfig> landPlots = {},
+                    std::vector<MachineVisualConfig> machineVisuals = {},
+                    std::vector<MachineAttachmentVisualConfig> attachmentVisuals = {})
+        : _upgradeMachineConfigs(std::move(machines)),
+          _upgradeMachineAttachmentConfigs(std::move(attachments)),
+          _upgradeLandPlotConfigs(std::move(landPlots)), _machineVisualConfigs(std::move(machineVisuals)),
+          _machineAttachmentVisualConfigs(std::move(attachmentVisuals)) {}
+
+    const std::vector<UpgradeMachineConfig>& UpgradeMachineConfigs() const { return _upgradeMachineConfigs; }
+    const std::vector<UpgradeMachineAttachmentConfig>& UpgradeMachineAttachmentConfigs() const {
+        return _upgradeMachineAttachmentConfigs;
+    }
+
+    // Each: the first entry of that type, or null. Using a missing entry is a content mistake.
+    const UpgradeMachineConfig* GetUpgradeMachineConfig(MachineType type) const;
+    const UpgradeMachineAttachmentConfig* GetUpgradeMachineAttachmentConfig(MachineAttachmentType type) const;
+    const UpgradeLandPlotConfig* GetUpgradeLandPlotConfig(LandPlotUpgradeType type) const;
+    const MachineVisualConfig* GetMachineVisualConfig(MachineType type) const;
+    const MachineAttachmentVisualConfig* GetMachineAttachmentVisualConfig(AttachmentUpgradeType type) const;
+
+    template <class Self, class Fields>
+    static void Describe(Self& self, Fields& fields) {
+        fields.Field("_upgradeMachineConfigs", self._upgradeMachineConfigs);
+        fields.Field("_upgradeMachineAttachmentConfigs", self._upgradeMachineAttachmentConfigs);
+        fields.Field("_upgradeLandPlotConfigs", self._upgradeLandPlotConfigs);
+        fields.Field("_machineVisualConfigs", self._machineVisualConfigs);
+        fields.Field("_machineAttachmentVisualConfigs", self._machineAttachmentVisualConfigs);
+    }
+
+private:
+    std::vector<UpgradeMachineConfig> _upgradeMachineConfigs;
+    std::vector<UpgradeMachineAttachmentConfig> _upgradeMachineAttachmentConfigs;
+    std::vector<UpgradeLandPlotConfig> _upgradeLandPlotConfigs;
+    std::vector<MachineVisualConfig> _machineVisualConfigs;
+    std::vector<MachineAttachmentVisualConfig> _machineAttachmentVisualConfigs;
+};
+
+} // namespace furrow
