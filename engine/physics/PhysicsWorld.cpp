@@ -339,13 +339,16 @@ struct PhysicsWorld::Impl {
         world.addCollisionObject(c.object.get(), GroupOf(c.desc.layer), MaskOf(c.desc.layer));
     }
 
-    // Puts the collider's Bullet side where its description says.
+    // Puts the collider's Bullet side where its description says. A body is rebuilt only when its
+    // compound gains or loses this collider: triggers on a body never enter Bullet.
     void RebuildCollider(uint32_t slot) {
         ColliderSlot& c = colliders[slot];
+        bool wasChild = c.childIndex >= 0;
         if (!c.desc.isTrigger && !c.shape)
             c.shape = MakeShape(c.desc.shape);
         RebuildStatic(slot);
-        if (c.desc.body)
+        bool isChild = c.desc.body && c.enabled && !c.desc.isTrigger;
+        if (c.desc.body && (wasChild || isChild))
             RebuildBody(B(c.desc.body));
     }
 
@@ -770,7 +773,8 @@ void PhysicsWorld::DestroyCollider(ColliderId id, std::vector<PhysicsEvent>* end
     if (c.desc.body) {
         Impl::BodySlot& b = m.B(c.desc.body);
         std::erase(b.colliders, id.index);
-        m.RebuildBody(b);
+        if (c.childIndex >= 0)
+            m.RebuildBody(b);
     }
     c.shape.reset();
     c.user = nullptr;
@@ -833,8 +837,7 @@ void PhysicsWorld::SetColliderTrigger(ColliderId id, bool isTrigger) {
     Impl::ColliderSlot& c = m.C(id);
     if (c.desc.isTrigger == isTrigger)
         return;
-    // What the pair is changes kind: end it now, the next step finds it again as the new kind.
-    m.EndPairsOf(id.index, nullptr);
+    // Its pairs change kind; the next step's comparison ends the old ones and begins the new.
     c.desc.isTrigger = isTrigger;
     m.RebuildCollider(id.index);
 }
@@ -863,8 +866,10 @@ void PhysicsWorld::AttachCollider(ColliderId id, BodyId body, const Pose& pose) 
         Impl::BodySlot& old = m.B(c.desc.body);
         std::erase(old.colliders, id.index);
         c.desc.body = {};
+        bool wasChild = c.childIndex >= 0;
         c.childIndex = -1;
-        m.RebuildBody(old);
+        if (wasChild)
+            m.RebuildBody(old);
     }
     c.desc.body = body;
     c.desc.pose = {pose.position, glm::normalize(pose.rotation)};

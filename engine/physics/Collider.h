@@ -1,0 +1,105 @@
+// engine/physics/Collider: box, sphere and capsule collider components, thin wrappers over the
+// PhysicsWorld's colliders. A collider belongs to the nearest enabled RigidBody on its object or an
+// ancestor, and is static without one; its shape follows the object's scale. Changes to centre, size
+// or flags take effect at the next fixed step. Main thread; any phase.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+
+class PhysicsSystem;
+class RigidBody;
+
+class Collider : public Component {
+public:
+    bool IsTrigger() const { return _isTrigger; }
+    void SetTrigger(bool isTrigger);
+    int Layer() const { return _layer; }
+    // 0..31; out of range throws std::out_of_range.
+    void SetLayer(int layer);
+    // The shape's centre in the object's local space.
+    Vec3 Center() const { return _center; }
+    void SetCenter(Vec3 center);
+
+    // The body this collider moves with, if any (valid while both are enabled).
+    RigidBody* AttachedRigidBody() const { return _body; }
+    // Empty while the collider is not in a world (disabled, or no PhysicsSystem).
+    ColliderId Id() const { return _id; }
+
+protected:
+    Collider() = default;
+    Collider(const Collider& other);
+
+    // The shape at world size for an object of the given lossy scale.
+    virtual Shape WorldShape(Vec3 lossyScale) const = 0;
+    // Call when a size changes, so the next step rebuilds the shape.
+    void ShapeChanged() { _dirty = true; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class PhysicsSystem;
+
+    bool _isTrigger = false;
+    int _layer = 0;
+    Vec3 _center{0.0f};
+
+    PhysicsSystem* _system = nullptr;
+    ColliderId _id;
+    RigidBody* _body = nullptr;
+    uint64_t _seenVersion = 0;
+    size_t _slot = 0; // index in the system's list
+    bool _dirty = true;
+};
+
+class BoxCollider : public Collider {
+public:
+    BoxCollider() = default;
+    BoxCollider(const BoxCollider&) = default;
+    Vec3 Size() const { return _size; }
+    void SetSize(Vec3 size);
+
+protected:
+    Shape WorldShape(Vec3 lossyScale) const override;
+
+private:
+    Vec3 _size{1.0f};
+};
+
+class SphereCollider : public Collider {
+public:
+    SphereCollider() = default;
+    SphereCollider(const SphereCollider&) = default;
+    float Radius() const { return _radius; }
+    void SetRadius(float radius);
+
+protected:
+    Shape WorldShape(Vec3 lossyScale) const override;
+
+private:
+    float _radius = 0.5f;
+};
+
+// Stands along the object's local Y.
+class CapsuleCollider : public Collider {
+public:
+    CapsuleCollider() = default;
+    CapsuleCollider(const CapsuleCollider&) = default;
+    float Radius() const { return _radius; }
+    void SetRadius(float radius);
+    // Full height, caps included; never less than twice the radius.
+    float Height() const { return _height; }
+    void SetHeight(float height);
+
+protected:
+    Shape WorldShape(Vec3 lossyScale) const override;
+
+private:
+    float _radius = 0.5f;
+    float _height = 2.0f;
+};
+
+} // namespace engine
