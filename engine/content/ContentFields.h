@@ -1,0 +1,235 @@
+// engine/content/ContentFields: the authored fields of a component, settings asset or nested record,
+// described once beside the class, one line per field (a static member, so private fields are reachable):
+//   static void Describe(engine::ComponentFields<PlantingField>& fields) {
+//       fields.Field("_delay", &PlantingField::_delay);
+//   }
+// Owns the type-erased field lists the loader and the debug overlay read and write through; does not
+// own any file. Tables are built on first use and live for the process. Main thread; any phase.
+#pragma once
+
+#include "engine/content/ContentValue.h"
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+namespace engine {
+
+// One authored field of a described class, reached through a pointer to an instance of that class.
+class FieldInfo {
+public:
+    FieldInfo(std::string name, const std::type_info& valueType)
+        : _name(std::move(name)), _type(&valueType) {}
+    virtual ~FieldInfo() = default;
+    FieldInfo(const FieldInfo&) = delete;
+    FieldInfo& operator=(const FieldInfo&) = delete;
+
+    const std::string& Name() const { return _name; }
+    const std::type_info& ValueType() const { return *_type; }
+
+    // `object` points at the described class. Read throws ContentValueError on a rejected value.
+    virtual void Read(void* object, const Json& json, const ContentReadContext& context) const = 0;
+    virtual Json Write(const void* object) const = 0;
+
+private:
+    std::string _name;
+    const std::type_info* _type;
+};
+
+// The fields of one class, in described order.
+class FieldTable {
+public:
+    void Add(std::unique_ptr<FieldInfo> field);
+    const std::vector<std::unique_ptr<FieldInfo>>& Fields() const { return _fields; }
+    const FieldInfo* Find(std::string_view name) const;
+    bool Empty() const { return _fields.empty(); }
+
+    // Reads every member of a JSON object into the field of that name; a member that names no field
+    // fails with "<path>.<member>: unknown field". Fields not mentioned keep their values.
+    void ReadObject(void* object, const Json& json, const ContentReadContext& context) const;
+    Json WriteObject(const void* object) const;
+
+private:
+    std::vector<std::unique_ptr<FieldInfo>> _fields;
+};
+
+template <class T>
+class ContentFields;
+
+template <class T>
+const FieldTable& FieldTableOf();
+
+namespace detail {
+
+template <class T, class M>
+class MemberField final : public FieldInfo {
+public:
+    MemberField(std::string name, M T::*member) : FieldInfo(std::move(name), typeid(M)), _member(member) {}
+    void Read(void* object, const Json& json, const ContentReadContext& context) const override {
+        ReadContent(json, static_cast<T*>(object)->*_member, context);
+    }
+    Json Write(const void* object) const override {
+        return WriteContent(static_cast<const T*>(object)->*_member);
+    }
+
+private:
+    M T::*_member;
+};
+
+// A field of base class B seen through the derived class T.
+template <class T, class B>
+class InheritedField final : public FieldInfo {
+public:
+    explicit InheritedField(const FieldInfo& base) : FieldInfo(base.Name(), base.ValueType()), _base(&base) {}
+    void Read(void* object, const Json& json, const ContentReadContext& context) const override {
+        _base->Read(static_cast<B*>(static_cast<T*>(object)), json, context);
+    }
+    Json Write(const void* object) const override {
+        return _base->Write(static_cast<const B*>(static_cast<const T*>(object)));
+    }
+
+private:
+    const FieldInfo* _base;
+};
+
+template <class T, class B>
+void CallDescribe(void (*describe)(ContentFields<B>&), ContentFields<T>& fields);
+
+} // namespace detail
+
+template <class T>
+class ContentFields {
+public:
+    // `member` may belong to T or to one of its bases.
+    template <class M, class C>
+    requires std::is_base_of_v<C, T> ContentFields& Field(std::string name, M C::*member) {
+        static_assert(ContentReadable<M>,
+                      "this field type has no content form: specialize engine::ContentValue");
+        M T::*own = member;
+        _table.Add(std::make_unique<detail::MemberField<T, M>>(std::move(name), own));
+        return *this;
+    }
+
+    // The fields B describes, as fields of T (call first, so a base's fields come first).
+    template <class B>
+    requires(std::is_base_of_v<B, T> && !std::is_same_v<B, T>) ContentFields& Inherit() {
+        for (const auto& field : FieldTableOf<B>().Fields())
+            _table.Add(std::make_unique<detail::InheritedField<T, B>>(*field));
+        return *this;
+    }
+
+    FieldTable& Table() { return _table; }
+
+private:
+    FieldTable _table;
+};
+
+template <class T>
+using ComponentFields = ContentFields<T>;
+
+// T has a static Describe(ContentFields<T or a base of T>&).
+template <class T>
+concept DescribesContent = requires(ContentFields<T>& fields) {
+    detail::CallDescribe(&T::Describe, fields);
+};
+
+namespace detail {
+template <class T, class B>
+void CallDescribe(void (*describe)(ContentFields<B>&), ContentFields<T>& fields) {
+    if constexpr (std::is_same_v<T, B>)
+        describe(fields);
+    else
+        fields.template Inherit<B>(); // only a base describes itself: T adds nothing
+}
+} // namespace detail
+
+// The field table of T, built on first use. A class without Describe has no fields.
+template <class T>
+const FieldTable& FieldTableOf() {
+    static const FieldTable* table = [] {
+        auto* fields = new ContentFields<T>();
+        if constexpr (DescribesContent<T>)
+            detail::CallDescribe(&T::Describe, *fields);
+        return &fields->Table();
+    }();
+    return *table;
+}
+
+// ---- nested records: a JSON object of the record's described fields
+
+template <class T>
+requires DescribesContent<T>
+struct ContentValue<T> {
+    static void Read(const Json& json, T& value, const ContentReadContext& context) {
+        if (!json.is_object())
+            context.Expected("an object", json);
+        FieldTableOf<T>().ReadObject(&value, json, context);
+    }
+    static Json Write(const T& value) { return FieldTableOf<T>().WriteObject(&value); }
+};
+
+// ---- records described for save documents (engine/json/JsonFields.h) read with content's value rules
+
+namespace detail {
+
+class RecordContentReader {
+public:
+    RecordContentReader(const Json& object, const ContentReadContext& context);
+    template <class V>
+    void Field(std::string_view name, V& value) {
+        if (const Json* member = Take(name))
+            ReadContent(*member, value, _context.Member(name));
+    }
+    void Computed(std::string_view name, bool);
+    void Finish() const;
+
+private:
+    const Json* Take(std::string_view name);
+    const Json& _object;
+    const ContentReadContext& _context;
+    std::vector<std::string> _taken;
+};
+
+class RecordContentWriter {
+public:
+    template <class V>
+    void Field(std::string_view name, const V& value) {
+        _out[std::string(name)] = WriteContent(value);
+    }
+    void Computed(std::string_view, bool) {}
+    Json& Out() { return _out; }
+
+private:
+    Json _out = Json::object();
+};
+
+} // namespace detail
+
+template <class T>
+concept DescribesJsonRecord =
+    !DescribesContent<T> && requires(T & record, const T& constRecord, detail::RecordContentReader& reader,
+                                     detail::RecordContentWriter& writer) {
+    T::Describe(record, reader);
+    T::Describe(constRecord, writer);
+};
+
+template <DescribesJsonRecord T>
+struct ContentValue<T> {
+    static void Read(const Json& json, T& value, const ContentReadContext& context) {
+        if (!json.is_object())
+            context.Expected("an object", json);
+        detail::RecordContentReader reader(json, context);
+        T::Describe(value, reader);
+        reader.Finish();
+    }
+    static Json Write(const T& value) {
+        detail::RecordContentWriter writer;
+        T::Describe(value, writer);
+        return std::move(writer.Out());
+    }
+};
+
+} // namespace engine
