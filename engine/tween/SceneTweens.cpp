@@ -4,73 +4,61 @@ namespace engine {
 
 namespace {
 
-// Getter and setter of one transform property through the object's weak handle: the link kills the
-// tween first, and these checks keep a replaced link from ever reaching a freed object.
-template <class V>
-Getter<V> Read(Handle<SceneObject> handle, V (Transform::*get)() const, V fallback) {
-    return [handle, get, fallback] {
-        SceneObject* o = handle.Get();
-        return o ? (o->GetTransform().*get)() : fallback;
-    };
+// Getter and setter of one transform property. They hold a bare pointer (small enough for
+// std::function to keep inline, so a frame costs no pointer chase through the heap): Bind links the
+// tween to the object's lifetime first, and a tween only reads or writes right after that check.
+template <class V, V (Transform::*Get)() const>
+Getter<V> Read(Transform& transform) {
+    return [t = &transform] { return (t->*Get)(); };
 }
 
-template <class V>
-Setter<V> Write(Handle<SceneObject> handle, void (Transform::*set)(V)) {
-    return [handle, set](const V& value) {
-        if (SceneObject* o = handle.Get())
-            (o->GetTransform().*set)(value);
-    };
+template <class V, void (Transform::*Set)(V)>
+Setter<V> Write(Transform& transform) {
+    return [t = &transform](const V& value) { (t->*Set)(value); };
 }
 
 template <class T>
 std::shared_ptr<T> Bind(std::shared_ptr<T> tween, Transform& transform) {
-    tween->SetTarget(&transform);
     LinkTo(*tween, transform.Object());
+    tween->SetTarget(&transform);
     return tween;
 }
-
-const Vec3 kZero(0.0f);
-const Vec3 kOne(1.0f);
 
 } // namespace
 
 void LinkTo(Tween& tween, SceneObject& object) {
-    tween.SetLink([handle = object.Weak()] { return handle.Get() != nullptr; });
+    tween.LinkLifetime(object.Weak().LifeToken());
 }
 
 void LinkTo(Tween& tween, Component& component) {
-    tween.SetLink([handle = WeakRef(&component)] { return handle.Get() != nullptr; });
+    tween.LinkLifetime(WeakRef(&component).LifeToken());
 }
 
 std::shared_ptr<ValueTween<Vec3>> Move(TweenManager& tweens, Transform& transform, Vec3 world,
                                        float duration) {
-    auto h = transform.Object().Weak();
-    return Bind(tweens.To<Vec3>(Read(h, &Transform::Position, kZero), Write(h, &Transform::SetPosition),
-                                world, duration),
+    return Bind(tweens.To<Vec3>(Read<Vec3, &Transform::Position>(transform),
+                                Write<Vec3, &Transform::SetPosition>(transform), world, duration),
                 transform);
 }
 
 std::shared_ptr<ValueTween<Vec3>> MoveLocal(TweenManager& tweens, Transform& transform, Vec3 local,
                                             float duration) {
-    auto h = transform.Object().Weak();
-    return Bind(tweens.To<Vec3>(Read(h, &Transform::LocalPosition, kZero),
-                                Write(h, &Transform::SetLocalPosition), local, duration),
+    return Bind(tweens.To<Vec3>(Read<Vec3, &Transform::LocalPosition>(transform),
+                                Write<Vec3, &Transform::SetLocalPosition>(transform), local, duration),
                 transform);
 }
 
 std::shared_ptr<ValueTween<Quat>> Rotate(TweenManager& tweens, Transform& transform, Quat world,
                                          float duration) {
-    auto h = transform.Object().Weak();
-    return Bind(tweens.To<Quat>(Read(h, &Transform::Rotation, kIdentityRotation),
-                                Write(h, &Transform::SetRotation), world, duration),
+    return Bind(tweens.To<Quat>(Read<Quat, &Transform::Rotation>(transform),
+                                Write<Quat, &Transform::SetRotation>(transform), world, duration),
                 transform);
 }
 
 std::shared_ptr<ValueTween<Quat>> RotateLocal(TweenManager& tweens, Transform& transform, Quat local,
                                               float duration) {
-    auto h = transform.Object().Weak();
-    return Bind(tweens.To<Quat>(Read(h, &Transform::LocalRotation, kIdentityRotation),
-                                Write(h, &Transform::SetLocalRotation), local, duration),
+    return Bind(tweens.To<Quat>(Read<Quat, &Transform::LocalRotation>(transform),
+                                Write<Quat, &Transform::SetLocalRotation>(transform), local, duration),
                 transform);
 }
 
@@ -81,17 +69,15 @@ std::shared_ptr<ValueTween<Quat>> RotateLocal(TweenManager& tweens, Transform& t
 
 std::shared_ptr<RotateByTween> RotateLocalBy(TweenManager& tweens, Transform& transform, Vec3 eulerDegrees,
                                              float duration) {
-    auto h = transform.Object().Weak();
-    return Bind(tweens.RotateBy(Read(h, &Transform::LocalRotation, kIdentityRotation),
-                                Write(h, &Transform::SetLocalRotation), eulerDegrees, duration),
+    return Bind(tweens.RotateBy(Read<Quat, &Transform::LocalRotation>(transform),
+                                Write<Quat, &Transform::SetLocalRotation>(transform), eulerDegrees, duration),
                 transform);
 }
 
 std::shared_ptr<ValueTween<Vec3>> Scale(TweenManager& tweens, Transform& transform, Vec3 scale,
                                         float duration) {
-    auto h = transform.Object().Weak();
-    return Bind(tweens.To<Vec3>(Read(h, &Transform::LocalScale, kOne), Write(h, &Transform::SetLocalScale),
-                                scale, duration),
+    return Bind(tweens.To<Vec3>(Read<Vec3, &Transform::LocalScale>(transform),
+                                Write<Vec3, &Transform::SetLocalScale>(transform), scale, duration),
                 transform);
 }
 
@@ -102,53 +88,49 @@ std::shared_ptr<ValueTween<Vec3>> Scale(TweenManager& tweens, Transform& transfo
 
 std::shared_ptr<PunchTween<Vec3>> PunchPosition(TweenManager& tweens, Transform& transform, Vec3 punch,
                                                 float duration, int vibrato, float elasticity) {
-    auto h = transform.Object().Weak();
-    return Bind(tweens.Punch<Vec3>(Read(h, &Transform::LocalPosition, kZero),
-                                   Write(h, &Transform::SetLocalPosition), punch, duration, vibrato,
-                                   elasticity),
+    return Bind(tweens.Punch<Vec3>(Read<Vec3, &Transform::LocalPosition>(transform),
+                                   Write<Vec3, &Transform::SetLocalPosition>(transform), punch, duration,
+                                   vibrato, elasticity),
                 transform);
 }
 
 std::shared_ptr<PunchTween<Quat>> PunchRotation(TweenManager& tweens, Transform& transform, Vec3 degrees,
                                                 float duration, int vibrato, float elasticity) {
-    auto h = transform.Object().Weak();
-    return Bind(tweens.Punch<Quat>(Read(h, &Transform::LocalRotation, kIdentityRotation),
-                                   Write(h, &Transform::SetLocalRotation), degrees, duration, vibrato,
-                                   elasticity),
+    return Bind(tweens.Punch<Quat>(Read<Quat, &Transform::LocalRotation>(transform),
+                                   Write<Quat, &Transform::SetLocalRotation>(transform), degrees, duration,
+                                   vibrato, elasticity),
                 transform);
 }
 
 std::shared_ptr<PunchTween<Vec3>> PunchScale(TweenManager& tweens, Transform& transform, Vec3 punch,
                                              float duration, int vibrato, float elasticity) {
-    auto h = transform.Object().Weak();
-    return Bind(tweens.Punch<Vec3>(Read(h, &Transform::LocalScale, kOne), Write(h, &Transform::SetLocalScale),
-                                   punch, duration, vibrato, elasticity),
+    return Bind(tweens.Punch<Vec3>(Read<Vec3, &Transform::LocalScale>(transform),
+                                   Write<Vec3, &Transform::SetLocalScale>(transform), punch, duration,
+                                   vibrato, elasticity),
                 transform);
 }
 
 std::shared_ptr<ShakeTween<Vec3>> ShakePosition(TweenManager& tweens, Transform& transform, Vec3 strength,
                                                 float duration, int vibrato, float randomness, bool fadeOut) {
-    auto h = transform.Object().Weak();
-    return Bind(tweens.Shake<Vec3>(Read(h, &Transform::LocalPosition, kZero),
-                                   Write(h, &Transform::SetLocalPosition), strength, duration, vibrato,
-                                   randomness, fadeOut),
+    return Bind(tweens.Shake<Vec3>(Read<Vec3, &Transform::LocalPosition>(transform),
+                                   Write<Vec3, &Transform::SetLocalPosition>(transform), strength, duration,
+                                   vibrato, randomness, fadeOut),
                 transform);
 }
 
 std::shared_ptr<ShakeTween<Quat>> ShakeRotation(TweenManager& tweens, Transform& transform, Vec3 degrees,
                                                 float duration, int vibrato, float randomness, bool fadeOut) {
-    auto h = transform.Object().Weak();
-    return Bind(tweens.Shake<Quat>(Read(h, &Transform::LocalRotation, kIdentityRotation),
-                                   Write(h, &Transform::SetLocalRotation), degrees, duration, vibrato,
-                                   randomness, fadeOut),
+    return Bind(tweens.Shake<Quat>(Read<Quat, &Transform::LocalRotation>(transform),
+                                   Write<Quat, &Transform::SetLocalRotation>(transform), degrees, duration,
+                                   vibrato, randomness, fadeOut),
                 transform);
 }
 
 std::shared_ptr<ShakeTween<Vec3>> ShakeScale(TweenManager& tweens, Transform& transform, Vec3 strength,
                                              float duration, int vibrato, float randomness, bool fadeOut) {
-    auto h = transform.Object().Weak();
-    return Bind(tweens.Shake<Vec3>(Read(h, &Transform::LocalScale, kOne), Write(h, &Transform::SetLocalScale),
-                                   strength, duration, vibrato, randomness, fadeOut),
+    return Bind(tweens.Shake<Vec3>(Read<Vec3, &Transform::LocalScale>(transform),
+                                   Write<Vec3, &Transform::SetLocalScale>(transform), strength, duration,
+                                   vibrato, randomness, fadeOut),
                 transform);
 }
 

@@ -62,19 +62,12 @@ std::shared_ptr<ShakeTween<Vec3>> ShakeScale(TweenManager& tweens, Transform& tr
 template <TweenValue V, class C, class Get, class Set>
 requires std::is_base_of_v<Component, C> std::shared_ptr<ValueTween<V>>
 ComponentTo(TweenManager& tweens, C& component, Get get, Set set, V end, float duration) {
-    Handle<C> handle = WeakRef(&component);
-    auto tween = tweens.To<V>(
-        [handle, get]() -> V {
-            C* c = handle.Get();
-            return c ? static_cast<V>(std::invoke(get, *c)) : V{};
-        },
-        [handle, set](const V& value) {
-            if (C* c = handle.Get())
-                std::invoke(set, *c, value);
-        },
-        end, duration);
-    tween->SetTarget(&component);
+    // The bare pointer is safe: the tween checks the component's lifetime before every read or write.
+    C* c = &component;
+    auto tween = tweens.To<V>([c, get]() -> V { return static_cast<V>(std::invoke(get, *c)); },
+                              [c, set](const V& value) { std::invoke(set, *c, value); }, end, duration);
     LinkTo(*tween, component);
+    tween->SetTarget(&component);
     return tween;
 }
 

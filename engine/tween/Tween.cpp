@@ -15,7 +15,26 @@ namespace {
 constexpr float kMinSpan = 1e-6f;
 } // namespace
 
-Tween::Tween(TweenManager& manager, float duration) : _manager(&manager), _ease(manager.DefaultEase()) {
+struct Tween::Extras {
+    std::function<bool()> link;
+    std::vector<std::shared_ptr<detail::Life>> moreLives;
+    Callback onComplete, onStepComplete, onKill;
+};
+
+Tween::Extras& Tween::Extra() {
+    if (!_extras)
+        _extras = std::make_unique<Extras>();
+    return *_extras;
+}
+
+bool Tween::MoreLinksAlive() const {
+    for (const auto& life : _extras->moreLives)
+        if (!life->alive)
+            return false;
+    return !_extras->link || _extras->link();
+}
+
+Tween::Tween(TweenManager& manager, float duration) : _ease(manager.DefaultEase()), _manager(&manager) {
     _easeParam = DefaultEaseParam(_ease);
     SetDuration(duration);
 }
@@ -99,22 +118,43 @@ Tween& Tween::SetTarget(const void* target) {
 }
 
 Tween& Tween::SetLink(std::function<bool()> isAlive) {
-    _link = std::move(isAlive);
+    if (!isAlive && !_extras)
+        return *this;
+    Extras& extras = Extra();
+    extras.link = std::move(isAlive);
+    _hasMoreLinks = extras.link || !extras.moreLives.empty();
+    return *this;
+}
+
+Tween& Tween::LinkLifetime(std::shared_ptr<detail::Life> life) {
+    if (!life || life == _life)
+        return *this;
+    if (!_life) {
+        _life = std::move(life);
+        return *this;
+    }
+    auto& more = Extra().moreLives;
+    if (std::find(more.begin(), more.end(), life) == more.end())
+        more.push_back(std::move(life));
+    _hasMoreLinks = true;
     return *this;
 }
 
 Tween& Tween::OnComplete(Callback callback) {
-    _onComplete = std::move(callback);
+    if (callback || _extras)
+        Extra().onComplete = std::move(callback);
     return *this;
 }
 
 Tween& Tween::OnStepComplete(Callback callback) {
-    _onStepComplete = std::move(callback);
+    if (callback || _extras)
+        Extra().onStepComplete = std::move(callback);
     return *this;
 }
 
 Tween& Tween::OnKill(Callback callback) {
-    _onKill = std::move(callback);
+    if (callback || _extras)
+        Extra().onKill = std::move(callback);
     return *this;
 }
 
@@ -194,8 +234,8 @@ void Tween::Kill(bool complete) {
     MarkDead();
     if (_manager)
         _manager->NoteDead();
-    if (_onKill)
-        _onKill();
+    if (_extras && _extras->onKill)
+        _extras->onKill();
 }
 
 void Tween::Goto(float position, bool andPlay) {
@@ -275,9 +315,10 @@ Tween::Split Tween::SplitAt(double position) const {
 }
 
 bool Tween::MoveTo(double position, bool isUpdate) {
-    const uint32_t version = RootVersion();
-    if (_link && !_link()) {
-        Root().Kill();
+    Tween& root = Root();
+    const uint32_t version = root._version;
+    if (!OwnLinksAlive()) {
+        root.Kill();
         return false;
     }
     if (!_startupDone) {
@@ -286,10 +327,15 @@ bool Tween::MoveTo(double position, bool isUpdate) {
     }
     const double total = Total();
     position = std::clamp(position, 0.0, total);
-    const Split from = SplitAt(_position);
-    const Split to = SplitAt(position);
+    const Split from{_loop, static_cast<float>(_position - _loopStart)};
+    // Most frames stay inside the loop they began in: no division needed.
+    const double local = position - _loopStart;
+    const Split to = local >= 0 && local < _span && position < total ? Split{_loop, static_cast<float>(local)}
+                                                                     : SplitAt(position);
     const bool wasComplete = _isComplete;
     _position = position;
+    _loop = to.loop;
+    _loopStart = static_cast<double>(to.loop) * _span;
     _isComplete = _loops >= 0 && position >= total;
 
     if (!isUpdate || from.loop == to.loop) {
@@ -299,8 +345,8 @@ bool Tween::MoveTo(double position, bool isUpdate) {
         Apply(Folded(from), LoopEnd(from.loop), true);
         if (Interrupted(version))
             return false;
-        if (_onStepComplete) {
-            _onStepComplete();
+        if (_extras && _extras->onStepComplete) {
+            _extras->onStepComplete();
             if (Interrupted(version))
                 return false;
         }
@@ -323,19 +369,19 @@ bool Tween::MoveTo(double position, bool isUpdate) {
         }
         Apply(end, Folded(to), true);
     }
-    if (Interrupted(version))
+    if (root._version != version)
         return false;
 
     if (isUpdate && _isComplete && !wasComplete) {
         if (!_parent)
             _isPlaying = false;
-        if (_onStepComplete) {
-            _onStepComplete();
+        if (_extras && _extras->onStepComplete) {
+            _extras->onStepComplete();
             if (Interrupted(version))
                 return false;
         }
-        if (_onComplete) {
-            _onComplete();
+        if (_extras && _extras->onComplete) {
+            _extras->onComplete();
             if (Interrupted(version))
                 return false;
         }
@@ -348,7 +394,7 @@ bool Tween::MoveTo(double position, bool isUpdate) {
 void Tween::Advance(float delta) {
     if (!_isBackwards && !_delayComplete) {
         // A target that dies during the delay frees its tween now rather than when the delay ends.
-        if (_link && !_link()) {
+        if (!OwnLinksAlive()) {
             Kill();
             return;
         }
@@ -380,10 +426,8 @@ void Tween::MarkDead() {
 }
 
 void Tween::ReleaseFunctions() {
-    _link = nullptr;
-    _onComplete = nullptr;
-    _onStepComplete = nullptr;
-    _onKill = nullptr;
+    _extras.reset();
+    _hasMoreLinks = false;
 }
 
 } // namespace engine

@@ -5,12 +5,14 @@
 // Main thread only. Control calls are fine from any phase, including a tween's own callbacks.
 #pragma once
 
+#include "engine/core/Handle.h"
 #include "engine/curve/Curve.h"
 #include "engine/tween/Ease.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace engine {
 
@@ -59,8 +61,12 @@ public:
     // Tag used by TweenManager's by-target calls; never dereferenced.
     Tween& SetTarget(const void* target);
     // Checked before every application: once it reads false the tween (or the sequence holding it) is
-    // killed without touching its target again.
+    // killed without touching its target again. Replaces an earlier SetLink.
     Tween& SetLink(std::function<bool()> isAlive);
+    // Binds the tween to the lifetime of a scene object or component (the token its weak handles share;
+    // see LinkTo in SceneTweens.h). A bound lifetime is never replaced: a second one adds to the first,
+    // so a setter written for the first target can rely on it being checked.
+    Tween& LinkLifetime(std::shared_ptr<detail::Life> life);
     Tween& OnComplete(Callback callback);
     // After each loop, and at completion.
     Tween& OnStepComplete(Callback callback);
@@ -117,8 +123,9 @@ protected:
     virtual void Apply(float from, float to, bool isUpdate) = 0;
     // Drops every stored function (breaks cycles through captures once the tween is dead).
     virtual void ReleaseFunctions();
-    // Its own link, and those of every tween inside it, read alive.
-    virtual bool LinksAlive() const { return !_link || _link(); }
+    // Its own links, and those of every tween inside it, read alive.
+    virtual bool LinksAlive() const { return OwnLinksAlive(); }
+    bool OwnLinksAlive() const { return (!_life || _life->alive) && (!_hasMoreLinks || MoreLinksAlive()); }
 
     // Eased progress 0..1 (beyond for overshooting eases) at loop-local `position`.
     float Progress(float position) const;
@@ -159,16 +166,16 @@ private:
     void EnsureRunning();
     void MarkDead();
 
-    TweenManager* _manager;
-    Sequence* _parent = nullptr;
-    const void* _target = nullptr;
-    std::function<bool()> _link;
-    std::shared_ptr<const Curve> _curve;
-    Callback _onComplete, _onStepComplete, _onKill;
+    bool MoreLinksAlive() const;
+    // The side block, made on first need.
+    struct Extras;
+    Extras& Extra();
 
-    double _position = 0; // playhead, loops included, delay excluded
-    float _duration = 0;  // one loop, as set
-    float _span = 0;      // one loop as the playhead measures it: never 0, so every tween can end
+    // Per-frame state first, so a frame touches as few cache lines as it can.
+    double _position = 0;  // playhead, loops included, delay excluded
+    double _loopStart = 0; // where the loop holding the playhead began
+    int64_t _loop = 0;     // that loop's index
+    float _span = 0;       // one loop as the playhead measures it: never 0, so every tween can end
     float _delay = 0;
     float _elapsedDelay = 0;
     float _easeParam = 0;
@@ -187,6 +194,16 @@ private:
     bool _startupDone = false;
     bool _killed = false;
     bool _inRunList = false;
+    bool _hasMoreLinks = false; // a link function or further lifetimes wait in the side block
+    Sequence* _parent = nullptr;
+    std::shared_ptr<detail::Life> _life;
+    std::shared_ptr<const Curve> _curve;
+
+    // Seldom touched: set-up, callbacks at loop ends, queries by target.
+    TweenManager* _manager;
+    const void* _target = nullptr;
+    float _duration = 0; // one loop, as set
+    std::unique_ptr<Extras> _extras;
 };
 
 using TweenPtr = std::shared_ptr<Tween>;

@@ -182,18 +182,14 @@ TweenPtr TweenAnimation::BuildProperty(SceneObject& target, TweenProperty proper
         _failed = true;
         return nullptr;
     }
-    // The raw interface is only used while the owner's handle reads alive.
-    Handle<Component> handle = WeakRef(owner);
+    // The bare interface pointer is safe: the tween checks the owner's lifetime before every use.
     auto tween = _tweens->To<Vec4>(
-        [handle, source, property] { return handle.Get() ? source->GetTweenProperty(property) : Vec4(0.0f); },
-        [handle, source, property](const Vec4& value) {
-            if (handle.Get())
-                source->SetTweenProperty(property, value);
-        },
-        _settings.value, _settings.duration);
+        [source, property] { return source->GetTweenProperty(property); },
+        [source, property](const Vec4& value) { source->SetTweenProperty(property, value); }, _settings.value,
+        _settings.duration);
+    LinkTo(*tween, *owner);
     tween->SetRelative(_settings.relative);
     tween->SetTarget(owner);
-    LinkTo(*tween, *owner);
     return tween;
 }
 

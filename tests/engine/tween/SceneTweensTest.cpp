@@ -178,3 +178,29 @@ TEST_F(SceneTweensTest, TweensAComponentThroughItsAccessorsUntilItIsDestroyed) {
     EXPECT_FALSE(fill->IsActive());
     EXPECT_FALSE(o.IsDestroying());
 }
+
+TEST_F(SceneTweensTest, AFurtherLinkAddsToTheFirstAndNeverReplacesIt) {
+    SceneObject& a = scene.CreateObject("A");
+    SceneObject& b = scene.CreateObject("B");
+    auto first = MoveLocal(tweens, a.GetTransform(), Vec3(1), 1);
+    auto second = MoveLocal(tweens, b.GetTransform(), Vec3(1), 1);
+    LinkTo(*first, b);                    // now dies with either
+    second->SetLink([] { return true; }); // a function link does not undo the lifetime binding
+    LinkTo(*second, a);
+    Frames(1);
+    scenes.Destroy(a);
+    Frames(2);
+    EXPECT_FALSE(first->IsActive());
+    EXPECT_FALSE(second->IsActive());
+}
+
+TEST_F(SceneTweensTest, AShortcutOnAnObjectDestroyedBeforeItsFirstFrameNeverTouchesIt) {
+    auto* o = &scene.CreateObject("Doomed");
+    auto grow = Scale(tweens, o->GetTransform(), 3.0f, 1);
+    grow->Rewind(); // reads the start now, while alive
+    scenes.Destroy(*o);
+    Frames(1);       // freed at the end of this frame
+    grow->Restart(); // already showing its start: nothing to apply yet
+    Frames(1);       // the first step checks the link and dies
+    EXPECT_FALSE(grow->IsActive());
+}
