@@ -35,7 +35,7 @@ protected:
     // The shape at world size for an object of the given lossy scale.
     virtual Shape WorldShape(Vec3 lossyScale) const = 0;
     // Call when a size changes, so the next step rebuilds the shape.
-    void ShapeChanged() { _dirty = true; }
+    void ShapeChanged();
 
     void OnEnable() override;
     void OnDisable() override;
@@ -50,9 +50,8 @@ private:
     PhysicsSystem* _system = nullptr;
     ColliderId _id;
     RigidBody* _body = nullptr;
-    uint64_t _seenVersion = 0;
     size_t _slot = 0; // index in the system's list
-    bool _dirty = true;
+    bool _dirty = false;
 };
 
 class BoxCollider : public Collider {

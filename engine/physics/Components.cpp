@@ -36,7 +36,15 @@ void Collider::SetLayer(int layer) {
 
 void Collider::SetCenter(Vec3 center) {
     _center = center;
+    ShapeChanged();
+}
+
+void Collider::ShapeChanged() {
+    if (_dirty)
+        return;
     _dirty = true;
+    if (_system)
+        _system->MarkChanged(*this);
 }
 
 void Collider::OnEnable() {

@@ -73,12 +73,8 @@ Pose PoseOf(const Transform& t) {
 } // namespace
 
 template <class T>
-void PhysicsSystem::SwapRemove(std::vector<T*>& list, T& item) {
-    size_t slot = item._slot;
-    if (slot >= list.size() || list[slot] != &item)
-        return;
+void PhysicsSystem::SwapRemove(std::vector<T>& list, size_t slot) {
     list[slot] = list.back();
-    list[slot]->_slot = slot;
     list.pop_back();
 }
 
@@ -116,10 +112,10 @@ PhysicsSystem::~PhysicsSystem() {
         body->_system = nullptr;
         body->_id = {};
     }
-    for (Collider* collider : _colliders) {
-        collider->_system = nullptr;
-        collider->_id = {};
-        collider->_body = nullptr;
+    for (Watch& watch : _colliders) {
+        watch.collider->_system = nullptr;
+        watch.collider->_id = {};
+        watch.collider->_body = nullptr;
     }
     Registry().erase(&_scenes);
 }
@@ -151,7 +147,9 @@ void PhysicsSystem::AddBody(RigidBody& body) {
 void PhysicsSystem::RemoveBody(RigidBody& body) {
     if (body._system != this)
         return;
-    SwapRemove(_bodies, body);
+    SwapRemove(_bodies, body._slot);
+    if (body._slot < _bodies.size())
+        _bodies[body._slot]->_slot = body._slot;
     BodyId id = body._id;
     body._id = {};
     body._system = nullptr;
@@ -193,16 +191,21 @@ void PhysicsSystem::AddCollider(Collider& collider) {
     _world.SetUserData(collider._id, &collider);
     collider._system = this;
     collider._body = body;
-    collider._seenVersion = t.HierarchyVersion();
     collider._dirty = false;
     collider._slot = _colliders.size();
-    _colliders.push_back(&collider);
+    _colliders.push_back({&collider, &t, t.HierarchyVersion()});
+}
+
+void PhysicsSystem::MarkChanged(Collider& collider) {
+    _changed.push_back(WeakRef(&collider));
 }
 
 void PhysicsSystem::RemoveCollider(Collider& collider) {
     if (collider._system != this)
         return;
-    SwapRemove(_colliders, collider);
+    SwapRemove(_colliders, collider._slot);
+    if (collider._slot < _colliders.size())
+        _colliders[collider._slot].collider->_slot = collider._slot;
     ColliderId id = collider._id;
     RigidBody* body = collider._body;
     collider._id = {};
@@ -263,7 +266,7 @@ void PhysicsSystem::PlaceCollider(Collider& collider, bool forceShape) {
         _world.SetColliderShape(collider._id, collider.WorldShape(t.LossyScale()));
         collider._dirty = false;
     }
-    collider._seenVersion = t.HierarchyVersion();
+    _colliders[collider._slot].seen = t.HierarchyVersion();
 }
 
 // ======================================================================== the fixed step
@@ -278,11 +281,13 @@ void PhysicsSystem::ReadTransforms() {
         body->_seenVersion = version;
     }
     // A scale change shows only as a new version, so any move also refreshes the shape.
-    for (Collider* collider : _colliders) {
-        uint64_t version = collider->GetTransform().HierarchyVersion();
-        if (version != collider->_seenVersion || collider->_dirty)
-            PlaceCollider(*collider, version != collider->_seenVersion);
-    }
+    for (Watch& watch : _colliders)
+        if (watch.transform->HierarchyVersion() != watch.seen)
+            PlaceCollider(*watch.collider, true);
+    for (const Handle<Collider>& handle : _changed)
+        if (Collider* collider = handle.Get(); collider && collider->_system == this && collider->_dirty)
+            PlaceCollider(*collider, true);
+    _changed.clear();
 }
 
 void PhysicsSystem::WriteBack() {

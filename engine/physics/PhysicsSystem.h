@@ -20,6 +20,7 @@ class Component;
 class Collider;
 class RigidBody;
 class IPhysicsListener;
+class Transform;
 
 struct RaycastHit {
     Collider* collider = nullptr; // valid until the end of the frame at least
@@ -72,6 +73,7 @@ private:
     void RemoveBody(RigidBody& body);
     void AddCollider(Collider& collider);
     void RemoveCollider(Collider& collider);
+    void MarkChanged(Collider& collider);
     // The body a collider should ride on now: the nearest enabled, registered one up its chain.
     RigidBody* BodyFor(const Collider& collider) const;
     void PlaceCollider(Collider& collider, bool force);
@@ -82,13 +84,20 @@ private:
     // Calls the listeners of `self`'s object and of `body`'s object (when another) about `other`.
     void Dispatch(PhysicsEventType type, Collider& self, RigidBody* body, Collider& other);
     template <class T>
-    static void SwapRemove(std::vector<T*>& list, T& item);
+    static void SwapRemove(std::vector<T>& list, size_t slot);
 
     SceneManager& _scenes;
     PhysicsWorld _world;
     int _handler = -1;
+    // Every collider with its transform beside it, so the per-step check for moves walks one array.
+    struct Watch {
+        Collider* collider;
+        const Transform* transform;
+        uint64_t seen;
+    };
     std::vector<RigidBody*> _bodies;
-    std::vector<Collider*> _colliders;
+    std::vector<Watch> _colliders;
+    std::vector<Handle<Collider>> _changed; // size or centre changed since the last step
     std::string _layerNames[kLayerCount];
     Delivery* _delivering = nullptr;
     std::vector<std::pair<Handle<Component>, IPhysicsListener*>> _listeners; // scratch for Dispatch
