@@ -5,6 +5,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/detail/UiKinds.h"
 
 #include <algorithm>
 
@@ -14,7 +15,7 @@ namespace engine {
 
 bool Canvas::IsRootCanvas() const {
     for (SceneObject* o = Object().Parent(); o; o = o->Parent())
-        if (o->GetComponent<Canvas>())
+        if (detail::Find<Canvas>(*o))
             return false;
     return true;
 }
@@ -22,7 +23,7 @@ bool Canvas::IsRootCanvas() const {
 const Canvas& Canvas::RootCanvas() const {
     const Canvas* root = this;
     for (SceneObject* o = Object().Parent(); o; o = o->Parent())
-        if (const Canvas* c = o->GetComponent<Canvas>())
+        if (const Canvas* c = detail::Find<Canvas>(*o))
             root = c;
     return *root;
 }
@@ -57,7 +58,7 @@ UiRect Canvas::RootRect() const {
         float s = ScaleFactor();
         return UiRect{Vec2(0.0f), _screenSize / s};
     }
-    const RectTransform* rect = GetComponent<RectTransform>();
+    const RectTransform* rect = detail::Find<RectTransform>(Object());
     RectLayout layout = rect ? rect->Layout() : RectLayout{};
     return PlaceRect(UiRect{}, layout).localRect;
 }
@@ -75,12 +76,14 @@ namespace {
 void LayoutTree(SceneObject& object) {
     if (!object.ActiveInHierarchy())
         return;
-    for (LayoutGroup* group : object.GetComponents<LayoutGroup>())
+    std::vector<LayoutGroup*> groups;
+    detail::FindAll(object, groups);
+    for (LayoutGroup* group : groups)
         if (group->Enabled())
             group->Apply();
     for (size_t i = 0; i < object.ChildCount(); ++i) {
         SceneObject& child = object.Child(i);
-        if (auto* rect = child.GetComponent<RectTransform>())
+        if (auto* rect = detail::Find<RectTransform>(child))
             rect->SyncTransform();
         LayoutTree(child);
     }
@@ -135,9 +138,11 @@ void Walk(const SceneObject& object, WalkState state, bool isRoot, int& depth,
     if (!object.ActiveInHierarchy())
         return;
     if (!isRoot)
-        if (const Canvas* nested = object.GetComponent<Canvas>(); nested && nested->Enabled())
+        if (const Canvas* nested = detail::Find<Canvas>(object); nested && nested->Enabled())
             state.sortingOrder = nested->SortingOrder();
-    for (const CanvasGroup* group : object.GetComponents<CanvasGroup>()) {
+    std::vector<CanvasGroup*> groups;
+    detail::FindAll(object, groups);
+    for (const CanvasGroup* group : groups) {
         if (!group->Enabled())
             continue;
         if (group->IgnoreParentGroups()) {
@@ -150,12 +155,14 @@ void Walk(const SceneObject& object, WalkState state, bool isRoot, int& depth,
     }
     // A mask clips its children, not itself: its own graphic is the frame they are cut to.
     std::optional<UiRect> ownClip = state.clip;
-    if (const RectMask* mask = object.GetComponent<RectMask>(); mask && mask->Enabled())
-        if (const RectTransform* rect = object.GetComponent<RectTransform>()) {
+    if (const RectMask* mask = detail::Find<RectMask>(object); mask && mask->Enabled())
+        if (const RectTransform* rect = detail::Find<RectTransform>(object)) {
             UiRect bounds = CanvasBounds(*rect);
             state.clip = state.clip ? state.clip->Intersect(bounds) : bounds;
         }
-    for (Graphic* graphic : object.GetComponents<Graphic>())
+    std::vector<Graphic*> graphics;
+    detail::FindAll(object, graphics);
+    for (Graphic* graphic : graphics)
         if (graphic->Enabled())
             out.push_back({graphic, depth++, state.alpha, state.blocks, state.interactable, ownClip,
                            state.sortingOrder});
@@ -188,7 +195,9 @@ template <class Fn>
 void ForGroupsAbove(const SceneObject& object, Fn fn) {
     for (const SceneObject* o = &object; o; o = o->Parent()) {
         bool stop = false;
-        for (const CanvasGroup* g : o->GetComponents<CanvasGroup>()) {
+        std::vector<CanvasGroup*> groups;
+        detail::FindAll(*o, groups);
+        for (const CanvasGroup* g : groups) {
             if (!g->Enabled())
                 continue;
             fn(*g);

@@ -4,6 +4,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/detail/UiKinds.h"
 
 #include <algorithm>
 
@@ -12,14 +13,14 @@ namespace engine {
 // ---------------------------------------------------------------- raycaster
 
 int GraphicRaycaster::SortOrderPriority() const {
-    const Canvas* canvas = GetComponent<Canvas>();
+    const Canvas* canvas = detail::Find<Canvas>(Object());
     if (!canvas || !canvas->IsScreenSpace())
         return INT_MIN;
     return canvas->SortingOrder();
 }
 
 void GraphicRaycaster::Raycast(Vec2 screen, std::vector<RaycastResult>& out) const {
-    const Canvas* canvas = GetComponent<Canvas>();
+    const Canvas* canvas = detail::Find<Canvas>(Object());
     if (!canvas || !canvas->Enabled())
         return;
     std::optional<UiCameraView> camera = canvas->EventCamera();
@@ -137,7 +138,9 @@ void EventSystem::Refresh() {
 }
 
 std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 screen) {
-    Refresh();
+    // Within one batch of events the layout is refreshed once, before the first.
+    if (!_inBatch)
+        Refresh();
     std::vector<RaycastResult> hits;
     for (size_t s = 0; s < _scenes->SceneCount(); ++s)
         for (GraphicRaycaster* raycaster : _scenes->SceneAt(s).FindComponents<GraphicRaycaster>())
@@ -166,11 +169,23 @@ void EventSystem::Process(const Input& input) {
 }
 
 void EventSystem::Process(const std::vector<PointerEvent>& events) {
+    if (events.empty())
+        return;
+    Refresh();
+    _inBatch = true;
     for (const auto& e : events)
-        Process(e);
+        ProcessOne(e);
+    _inBatch = false;
 }
 
 void EventSystem::Process(const PointerEvent& event) {
+    Refresh();
+    _inBatch = true;
+    ProcessOne(event);
+    _inBatch = false;
+}
+
+void EventSystem::ProcessOne(const PointerEvent& event) {
     switch (event.type) {
     case PointerEvent::Type::Down: {
         PointerEventData data;
@@ -224,7 +239,7 @@ void EventSystem::Down(PointerEventData& data) {
     SceneObject* hit = data.currentRaycast.object.Get();
     data.pressEventCamera.reset();
     if (hit)
-        if (Canvas* canvas = hit->GetComponentInParent<Canvas>())
+        if (Canvas* canvas = detail::FindInParent<Canvas>(*hit))
             data.pressEventCamera = canvas->EventCamera();
     Hover(data, hit);
 

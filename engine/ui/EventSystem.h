@@ -144,6 +144,7 @@ public:
 
 private:
     void Refresh();
+    void ProcessOne(const PointerEvent& event);
     void Down(PointerEventData& data);
     void Move(PointerEventData& data, Vec2 position);
     void Up(PointerEventData& data, bool cancelled);
@@ -153,6 +154,7 @@ private:
     Vec2 _screenSize{1080, 1920};
     float _dragThreshold = 10;
     std::map<int, PointerEventData> _pointers;
+    bool _inBatch = false;
 };
 
 } // namespace engine

@@ -3,11 +3,12 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/detail/UiKinds.h"
 
 namespace engine {
 
 RectTransform* Graphic::Rect() const {
-    return GetComponent<RectTransform>();
+    return detail::Find<RectTransform>(Object());
 }
 
 void Graphic::Populate(const UiRect& rect, UiTriangles& out) const {
@@ -53,7 +54,7 @@ Vec2 UiImage::PreferredSize() const {
 }
 
 const IFontMetrics& Text::Metrics() const {
-    const Canvas* canvas = Object().GetComponentInParent<Canvas>();
+    const Canvas* canvas = detail::FindInParent<Canvas>(Object());
     return canvas ? canvas->FontMetrics() : DefaultFontMetrics();
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/detail/UiKinds.h"
 
 #include <algorithm>
 
@@ -11,13 +12,14 @@ namespace engine {
 AxisSizes LayoutGroup::ChildSizes(const RectTransform& child, int axis) {
     AxisSizes sizes;
     sizes.current = child.Size()[axis];
-    if (const LayoutGroup* group = child.GetComponent<LayoutGroup>(); group && group->Enabled()) {
+    if (const LayoutGroup* group = detail::Find<LayoutGroup>(child.Object()); group && group->Enabled()) {
         sizes = group->Wanted(axis);
         sizes.current = child.Size()[axis];
-    } else if (const Graphic* graphic = child.GetComponent<Graphic>(); graphic && graphic->Enabled()) {
+    } else if (const Graphic* graphic = detail::Find<Graphic>(child.Object());
+               graphic && graphic->Enabled()) {
         sizes.preferred = graphic->PreferredSize()[axis];
     }
-    if (const LayoutElement* e = child.GetComponent<LayoutElement>(); e && e->Enabled()) {
+    if (const LayoutElement* e = detail::Find<LayoutElement>(child.Object()); e && e->Enabled()) {
         if (e->MinSize()[axis] >= 0)
             sizes.min = e->MinSize()[axis];
         if (e->PreferredSize()[axis] >= 0)
@@ -35,10 +37,10 @@ std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
         SceneObject& child = o.Child(i);
         if (!child.ActiveSelf())
             continue;
-        auto* rect = child.GetComponent<RectTransform>();
+        auto* rect = detail::Find<RectTransform>(child);
         if (!rect)
             continue;
-        if (const LayoutElement* e = child.GetComponent<LayoutElement>();
+        if (const LayoutElement* e = detail::Find<LayoutElement>(child);
             e && e->Enabled() && e->IgnoreLayout())
             continue;
         out.push_back(rect);
@@ -88,7 +90,7 @@ AxisSizes LinearLayoutGroup::Wanted(int axis) const {
 }
 
 void LinearLayoutGroup::Apply() {
-    const RectTransform* own = GetComponent<RectTransform>();
+    const RectTransform* own = detail::Find<RectTransform>(Object());
     if (!own)
         return;
     Vec2 size = own->Size();
@@ -131,7 +133,7 @@ AxisSizes GridLayoutGroup::Wanted(int axis) const {
 }
 
 void GridLayoutGroup::Apply() {
-    const RectTransform* own = GetComponent<RectTransform>();
+    const RectTransform* own = detail::Find<RectTransform>(Object());
     if (!own)
         return;
     std::vector<RectTransform*> children = LayoutChildren();

@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/detail/UiKinds.h"
 
 #include <cmath>
 
@@ -51,18 +52,18 @@ void RectTransform::SetSizeWithCurrentAnchors(Vec2 size) {
 
 RectTransform* RectTransform::ParentRect() const {
     SceneObject* parent = Object().Parent();
-    return parent ? parent->GetComponent<RectTransform>() : nullptr;
+    return parent ? detail::Find<RectTransform>(*parent) : nullptr;
 }
 
 Canvas* RectTransform::GetCanvas() const {
-    return Object().GetComponentInParent<Canvas>();
+    return detail::FindInParent<Canvas>(Object());
 }
 
 namespace {
 
 // The root canvas whose space this rectangle is the root of, if any.
 const Canvas* RootCanvasOf(const RectTransform& rect) {
-    const Canvas* canvas = rect.GetComponent<Canvas>();
+    const Canvas* canvas = detail::Find<Canvas>(rect.Object());
     return canvas && canvas->IsRootCanvas() ? canvas : nullptr;
 }
 
