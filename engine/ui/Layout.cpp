@@ -6,6 +6,7 @@
 #include "engine/ui/detail/UiKinds.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -125,8 +126,16 @@ AxisSizes GridLayoutGroup::Wanted(int axis) const {
         lines = std::min(count, std::max(1, n));
     else if (fixedOther)
         lines = (n + count - 1) / count;
-    else
-        lines = axis == 0 ? std::max(1, n) : 1; // a free grid would rather be one row
+    else if (axis == 0)
+        lines = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(std::max(1, n))))); // squarish
+    else {
+        // Rows follow from how many columns fit the width the grid has now.
+        const RectTransform* own = detail::Find<RectTransform>(Object());
+        float inner = (own ? own->Size().x : 0.0f) - _padding.left - _padding.right;
+        int columns = std::max(
+            1, static_cast<int>((inner + _grid.spacing.x + 1e-3f) / (_grid.cellSize.x + _grid.spacing.x)));
+        lines = (n + columns - 1) / columns;
+    }
     lines = std::max(lines, 1);
     s.min = s.preferred = pad + lines * _grid.cellSize[axis] + (lines - 1) * _grid.spacing[axis];
     return s;
