@@ -10,22 +10,22 @@ namespace engine {
 
 namespace {
 
-constexpr std::string_view kTypeNames[] = {
+constexpr std::string_view kKindNames[] = {
     "Move",          "LocalMove",     "Rotate",     "LocalRotate",   "Scale",
     "PunchPosition", "PunchRotation", "PunchScale", "ShakePosition", "ShakeRotation",
     "ShakeScale",    "Fade",          "Color",      "Fill",          "AnchoredMove",
 };
-constexpr int kTypeCount = static_cast<int>(std::size(kTypeNames));
+constexpr int kKindCount = static_cast<int>(std::size(kKindNames));
 
-std::optional<TweenProperty> PropertyOf(TweenAnimationType type) {
+std::optional<TweenProperty> PropertyOf(TweenAnimationKind type) {
     switch (type) {
-    case TweenAnimationType::Fade:
+    case TweenAnimationKind::Fade:
         return TweenProperty::Alpha;
-    case TweenAnimationType::Color:
+    case TweenAnimationKind::Color:
         return TweenProperty::Color;
-    case TweenAnimationType::Fill:
+    case TweenAnimationKind::Fill:
         return TweenProperty::FillAmount;
-    case TweenAnimationType::AnchoredMove:
+    case TweenAnimationKind::AnchoredMove:
         return TweenProperty::AnchoredPosition;
     default:
         return std::nullopt;
@@ -34,20 +34,20 @@ std::optional<TweenProperty> PropertyOf(TweenAnimationType type) {
 
 } // namespace
 
-std::string_view TweenAnimationTypeName(TweenAnimationType type) {
-    const int index = static_cast<int>(type);
-    return index >= 0 && index < kTypeCount ? kTypeNames[index] : std::string_view("Scale");
+std::string_view TweenAnimationKindName(TweenAnimationKind kind) {
+    const int index = static_cast<int>(kind);
+    return index >= 0 && index < kKindCount ? kKindNames[index] : std::string_view("Scale");
 }
 
-std::optional<TweenAnimationType> ParseTweenAnimationType(std::string_view name) {
-    for (int i = 0; i < kTypeCount; ++i)
-        if (kTypeNames[i] == name)
-            return static_cast<TweenAnimationType>(i);
+std::optional<TweenAnimationKind> ParseTweenAnimationKind(std::string_view name) {
+    for (int i = 0; i < kKindCount; ++i)
+        if (kKindNames[i] == name)
+            return static_cast<TweenAnimationKind>(i);
     return std::nullopt;
 }
 
 void TweenAnimation::SetSettings(TweenAnimationSettings settings) {
-    _settings = std::move(settings);
+    static_cast<TweenAnimationSettings&>(*this) = std::move(settings);
     if (_tween)
         _tween->Kill();
     _tween.reset();
@@ -64,7 +64,7 @@ Tween* TweenAnimation::GetTween() {
 }
 
 void TweenAnimation::Start() {
-    if (Tween* tween = GetTween(); tween && _settings.autoPlay)
+    if (Tween* tween = GetTween(); tween && autoPlay)
         tween->Restart();
 }
 
@@ -75,74 +75,74 @@ void TweenAnimation::OnDestroy() {
 }
 
 void TweenAnimation::OnCloned(const CloneMap& map) {
-    _settings.target = map.Remap(_settings.target);
+    target = map.Remap(target);
 }
 
 TweenPtr TweenAnimation::Build() {
     // A target that was set and has died is gone; only one never set means the own object.
-    SceneObject* target = _settings.target.LifeToken() ? _settings.target.Get() : &Object();
-    if (!target) {
+    SceneObject* object = target.LifeToken() ? target.Get() : &Object();
+    if (!object) {
         _failed = true;
         return nullptr;
     }
-    const TweenAnimationSettings& s = _settings;
+    const TweenAnimationSettings& s = *this;
     TweenManager& tweens = *_tweens;
-    Transform& transform = target->GetTransform();
+    Transform& transform = object->GetTransform();
     const Vec3 v(s.value);
     TweenPtr tween;
 
-    if (std::optional<TweenProperty> property = PropertyOf(s.type)) {
-        tween = BuildProperty(*target, *property);
+    if (std::optional<TweenProperty> property = PropertyOf(s.kind)) {
+        tween = BuildProperty(*object, *property);
         if (!tween)
             return nullptr;
     } else {
-        switch (s.type) {
-        case TweenAnimationType::Move: {
+        switch (s.kind) {
+        case TweenAnimationKind::Move: {
             auto t = Move(tweens, transform, v, s.duration);
             t->SetRelative(s.relative);
             tween = t;
             break;
         }
-        case TweenAnimationType::LocalMove: {
+        case TweenAnimationKind::LocalMove: {
             auto t = MoveLocal(tweens, transform, v, s.duration);
             t->SetRelative(s.relative);
             tween = t;
             break;
         }
-        case TweenAnimationType::Rotate:
-        case TweenAnimationType::LocalRotate:
+        case TweenAnimationKind::Rotate:
+        case TweenAnimationKind::LocalRotate:
             // A relative turn is the same about the own axes whichever space the author named.
             if (s.relative)
                 tween = RotateLocalBy(tweens, transform, v, s.duration);
-            else if (s.type == TweenAnimationType::Rotate)
+            else if (s.kind == TweenAnimationKind::Rotate)
                 tween = engine::Rotate(tweens, transform, EulerDegrees(v), s.duration);
             else
                 tween = RotateLocal(tweens, transform, v, s.duration);
             break;
-        case TweenAnimationType::Scale: {
+        case TweenAnimationKind::Scale: {
             auto t = engine::Scale(tweens, transform, v, s.duration);
             t->SetRelative(s.relative);
             tween = t;
             break;
         }
-        case TweenAnimationType::PunchPosition:
+        case TweenAnimationKind::PunchPosition:
             tween = engine::PunchPosition(tweens, transform, v, s.duration, s.vibrato, s.elasticity);
             break;
-        case TweenAnimationType::PunchRotation:
+        case TweenAnimationKind::PunchRotation:
             tween = engine::PunchRotation(tweens, transform, v, s.duration, s.vibrato, s.elasticity);
             break;
-        case TweenAnimationType::PunchScale:
+        case TweenAnimationKind::PunchScale:
             tween = engine::PunchScale(tweens, transform, v, s.duration, s.vibrato, s.elasticity);
             break;
-        case TweenAnimationType::ShakePosition:
+        case TweenAnimationKind::ShakePosition:
             tween =
                 engine::ShakePosition(tweens, transform, v, s.duration, s.vibrato, s.randomness, s.fadeOut);
             break;
-        case TweenAnimationType::ShakeRotation:
+        case TweenAnimationKind::ShakeRotation:
             tween =
                 engine::ShakeRotation(tweens, transform, v, s.duration, s.vibrato, s.randomness, s.fadeOut);
             break;
-        case TweenAnimationType::ShakeScale:
+        case TweenAnimationKind::ShakeScale:
             tween = engine::ShakeScale(tweens, transform, v, s.duration, s.vibrato, s.randomness, s.fadeOut);
             break;
         default:
@@ -151,10 +151,10 @@ TweenPtr TweenAnimation::Build() {
         }
     }
 
-    if (s.easeCurve)
+    if (!s.easeCurve.Empty())
         tween->SetEase(s.easeCurve);
-    else if (s.easeParam)
-        tween->SetEase(s.ease, *s.easeParam);
+    else if (s.easeParam != 0)
+        tween->SetEase(s.ease, s.easeParam);
     else
         tween->SetEase(s.ease);
     tween->SetDelay(s.delay)
@@ -166,29 +166,28 @@ TweenPtr TweenAnimation::Build() {
     return tween;
 }
 
-TweenPtr TweenAnimation::BuildProperty(SceneObject& target, TweenProperty property) {
+TweenPtr TweenAnimation::BuildProperty(SceneObject& object, TweenProperty property) {
     Component* owner = nullptr;
     ITweenProperties* source = nullptr;
-    for (size_t i = 0; i < target.ComponentCount() && !source; ++i) {
-        auto* candidate = dynamic_cast<ITweenProperties*>(&target.ComponentAt(i));
+    for (size_t i = 0; i < object.ComponentCount() && !source; ++i) {
+        auto* candidate = dynamic_cast<ITweenProperties*>(&object.ComponentAt(i));
         if (candidate && candidate->HasTweenProperty(property)) {
-            owner = &target.ComponentAt(i);
+            owner = &object.ComponentAt(i);
             source = candidate;
         }
     }
     if (!source) {
-        LogError("TweenAnimation on " + Object().Path() + ": nothing on " + target.Path() + " offers " +
-                 std::string(TweenAnimationTypeName(_settings.type)));
+        LogError("TweenAnimation on " + Object().Path() + ": nothing on " + object.Path() + " offers " +
+                 std::string(TweenAnimationKindName(kind)));
         _failed = true;
         return nullptr;
     }
     // The bare interface pointer is safe: the tween checks the owner's lifetime before every use.
     auto tween = _tweens->To<Vec4>(
         [source, property] { return source->GetTweenProperty(property); },
-        [source, property](const Vec4& value) { source->SetTweenProperty(property, value); }, _settings.value,
-        _settings.duration);
+        [source, property](const Vec4& v) { source->SetTweenProperty(property, v); }, value, duration);
     LinkTo(*tween, *owner);
-    tween->SetRelative(_settings.relative);
+    tween->SetRelative(relative);
     tween->SetTarget(owner);
     return tween;
 }

@@ -16,7 +16,7 @@
 
 namespace engine {
 
-enum class TweenAnimationType : uint8_t {
+enum class TweenAnimationKind : uint8_t {
     Move = 0,      // world position
     LocalMove = 1, // local position
     Rotate = 2,    // world rotation, Euler degrees (relative: turn about the own axes)
@@ -34,12 +34,12 @@ enum class TweenAnimationType : uint8_t {
     AnchoredMove = 14, // TweenProperty::AnchoredPosition
 };
 
-std::string_view TweenAnimationTypeName(TweenAnimationType type);
-std::optional<TweenAnimationType> ParseTweenAnimationType(std::string_view name);
+std::string_view TweenAnimationKindName(TweenAnimationKind kind);
+std::optional<TweenAnimationKind> ParseTweenAnimationKind(std::string_view name);
 
 struct TweenAnimationSettings {
-    TweenAnimationType type = TweenAnimationType::Scale;
-    Handle<SceneObject> target; // empty: the animation's own object
+    TweenAnimationKind kind = TweenAnimationKind::Scale;
+    Handle<SceneObject> target; // never set: the animation's own object
     // The end value (or the offset when relative; the punch or the shake strength): x, y, z for
     // vectors and Euler degrees, x for alpha and fill, x, y for anchored positions, all four for colours.
     Vec4 value{1.0f};
@@ -47,9 +47,9 @@ struct TweenAnimationSettings {
     float delay = 0;
     float duration = 1;
     Ease ease = Ease::OutQuad;
-    std::optional<float> easeParam;         // overshoot or amplitude, when not the kind's default
-    std::shared_ptr<const Curve> easeCurve; // when set, eases by this curve instead of `ease`
-    int loops = 1;                          // -1: without end
+    float easeParam = 0; // overshoot or amplitude; 0 takes the kind's default
+    Curve easeCurve;     // when it has keys, eases by this curve instead of `ease`
+    int loops = 1;       // -1: without end
     LoopType loopType = LoopType::Restart;
     UpdateType update = UpdateType::Normal;
     bool unscaledTime = false;
@@ -60,25 +60,31 @@ struct TweenAnimationSettings {
     bool autoPlay = false; // play from the start as soon as it is built
 };
 
-class TweenAnimation : public Component {
+template <class T>
+class ContentFields;
+
+// The settings are public members so content can author them (RegisterTweenContent); they are read
+// when the tween is built, so change them afterwards through SetSettings.
+class TweenAnimation : public Component, public TweenAnimationSettings {
 public:
     TweenAnimation() = default;
-    explicit TweenAnimation(TweenAnimationSettings settings) : _settings(std::move(settings)) {}
+    explicit TweenAnimation(TweenAnimationSettings settings) : TweenAnimationSettings(std::move(settings)) {}
     // A copy (a template's instance) has the same settings and builds its own tween.
     TweenAnimation(const TweenAnimation& other)
-        : Component(other), _tweens(other._tweens), _settings(other._settings) {}
+        : Component(other), TweenAnimationSettings(other), _tweens(other._tweens) {}
 
     void Construct(TweenManager& tweens) { _tweens = &tweens; }
+    static void Describe(ContentFields<TweenAnimation>& fields);
 
-    const TweenAnimationSettings& Settings() const { return _settings; }
+    const TweenAnimationSettings& Settings() const { return *this; }
     // Replaces the settings; a tween already built is killed and built anew when next asked.
     void SetSettings(TweenAnimationSettings settings);
 
     // The held tween, built on first ask: kept after completion, never auto-killed. Null without a
     // TweenManager, once the target is gone, or when the target offers no such property (logged once).
     Tween* GetTween();
-    float Delay() const { return _settings.delay; }
-    float Duration() const { return _settings.duration; }
+    float Delay() const { return delay; }
+    float Duration() const { return duration; }
 
 protected:
     void Start() override;
@@ -87,10 +93,9 @@ protected:
 
 private:
     TweenPtr Build();
-    TweenPtr BuildProperty(SceneObject& target, TweenProperty property);
+    TweenPtr BuildProperty(SceneObject& object, TweenProperty property);
 
     TweenManager* _tweens = nullptr;
-    TweenAnimationSettings _settings;
     TweenPtr _tween;
     bool _failed = false;
 };

@@ -72,7 +72,7 @@ protected:
 
 struct TransformCase {
     const char* name;
-    TweenAnimationType type;
+    TweenAnimationKind kind;
     Vec3 value;
     bool relative;
     Vec3 expected; // position, Euler degrees or scale, by type
@@ -89,7 +89,7 @@ TEST_P(TweenAnimationKinds, EndsWhereTheSettingsSay) {
     o.GetTransform().SetLocalEulerAngles(Vec3(0, 30, 0));
     o.GetTransform().SetLocalScale(Vec3(2));
     TweenAnimationSettings s;
-    s.type = c.type;
+    s.kind = c.kind;
     s.value = Vec4(c.value, 0);
     s.relative = c.relative;
     TweenAnimation& animation = Add(o, s);
@@ -98,15 +98,15 @@ TEST_P(TweenAnimationKinds, EndsWhereTheSettingsSay) {
     animation.GetTween()->Restart();
     Frames(11);
     const Transform& t = o.GetTransform();
-    switch (c.type) {
-    case TweenAnimationType::Move:
+    switch (c.kind) {
+    case TweenAnimationKind::Move:
         EXPECT_TRUE(Near(t.Position(), c.expected)) << c.name;
         break;
-    case TweenAnimationType::LocalMove:
+    case TweenAnimationKind::LocalMove:
         EXPECT_TRUE(Near(t.LocalPosition(), c.expected)) << c.name;
         break;
-    case TweenAnimationType::Rotate:
-    case TweenAnimationType::LocalRotate:
+    case TweenAnimationKind::Rotate:
+    case TweenAnimationKind::LocalRotate:
         EXPECT_NEAR(std::fabs(glm::dot(t.LocalRotation(), EulerDegrees(c.expected))), 1, 1e-4f) << c.name;
         break;
     default:
@@ -117,15 +117,15 @@ TEST_P(TweenAnimationKinds, EndsWhereTheSettingsSay) {
 INSTANTIATE_TEST_SUITE_P(
     TweenAnimation, TweenAnimationKinds,
     ::testing::Values(
-        TransformCase{"world move", TweenAnimationType::Move, Vec3(12, 0, 0), false, Vec3(12, 0, 0)},
-        TransformCase{"local move", TweenAnimationType::LocalMove, Vec3(0, 3, 0), false, Vec3(0, 3, 0)},
-        TransformCase{"relative move", TweenAnimationType::LocalMove, Vec3(0, 3, 0), true, Vec3(1, 4, 1)},
-        TransformCase{"local rotate", TweenAnimationType::LocalRotate, Vec3(0, 90, 0), false, Vec3(0, 90, 0)},
-        TransformCase{"relative turn", TweenAnimationType::Rotate, Vec3(0, 200, 0), true, Vec3(0, 230, 0)},
-        TransformCase{"scale", TweenAnimationType::Scale, Vec3(1, 2, 3), false, Vec3(1, 2, 3)},
-        TransformCase{"relative scale", TweenAnimationType::Scale, Vec3(1), true, Vec3(3)},
-        TransformCase{"punch rests", TweenAnimationType::PunchScale, Vec3(1), false, Vec3(2)},
-        TransformCase{"shake rests", TweenAnimationType::ShakeScale, Vec3(1), false, Vec3(2)}),
+        TransformCase{"world move", TweenAnimationKind::Move, Vec3(12, 0, 0), false, Vec3(12, 0, 0)},
+        TransformCase{"local move", TweenAnimationKind::LocalMove, Vec3(0, 3, 0), false, Vec3(0, 3, 0)},
+        TransformCase{"relative move", TweenAnimationKind::LocalMove, Vec3(0, 3, 0), true, Vec3(1, 4, 1)},
+        TransformCase{"local rotate", TweenAnimationKind::LocalRotate, Vec3(0, 90, 0), false, Vec3(0, 90, 0)},
+        TransformCase{"relative turn", TweenAnimationKind::Rotate, Vec3(0, 200, 0), true, Vec3(0, 230, 0)},
+        TransformCase{"scale", TweenAnimationKind::Scale, Vec3(1, 2, 3), false, Vec3(1, 2, 3)},
+        TransformCase{"relative scale", TweenAnimationKind::Scale, Vec3(1), true, Vec3(3)},
+        TransformCase{"punch rests", TweenAnimationKind::PunchScale, Vec3(1), false, Vec3(2)},
+        TransformCase{"shake rests", TweenAnimationKind::ShakeScale, Vec3(1), false, Vec3(2)}),
     [](const auto& info) {
         std::string name = info.param.name;
         for (char& ch : name)
@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TweenAnimationTest, HoldsItsTweenReadyWithoutTouchingTheTarget) {
     SceneObject& o = scene.CreateObject("O");
     TweenAnimationSettings s;
-    s.type = TweenAnimationType::LocalMove;
+    s.kind = TweenAnimationKind::LocalMove;
     s.value = Vec4(5, 0, 0, 0);
     s.delay = 0.25f;
     s.duration = 0.5f;
@@ -154,7 +154,7 @@ TEST_F(TweenAnimationTest, HoldsItsTweenReadyWithoutTouchingTheTarget) {
 TEST_F(TweenAnimationTest, PlaysWithItsDelayLoopsAndEasingAndStaysAfterCompleting) {
     SceneObject& o = scene.CreateObject("O");
     TweenAnimationSettings s;
-    s.type = TweenAnimationType::LocalMove;
+    s.kind = TweenAnimationKind::LocalMove;
     s.value = Vec4(1, 0, 0, 0);
     s.delay = 0.5f;
     s.loops = 2;
@@ -175,7 +175,7 @@ TEST_F(TweenAnimationTest, PlaysWithItsDelayLoopsAndEasingAndStaysAfterCompletin
 TEST_F(TweenAnimationTest, AutoPlayStartsAtStart) {
     SceneObject& o = scene.CreateObject("O");
     TweenAnimationSettings s;
-    s.type = TweenAnimationType::Scale;
+    s.kind = TweenAnimationKind::Scale;
     s.value = Vec4(3, 3, 3, 0);
     s.autoPlay = true;
     TweenAnimation& animation = Add(o, s);
@@ -191,11 +191,11 @@ TEST_F(TweenAnimationTest, DrivesPropertiesOfComponentsOnTheTarget) {
     SceneObject& icon = o.CreateChild("Icon");
     Swatch& swatch = icon.AddComponent<Swatch>();
     TweenAnimationSettings fade;
-    fade.type = TweenAnimationType::Fade;
+    fade.kind = TweenAnimationKind::Fade;
     fade.target = icon.Weak();
     fade.value = Vec4(0.0f);
     TweenAnimationSettings tint;
-    tint.type = TweenAnimationType::Color;
+    tint.kind = TweenAnimationKind::Color;
     tint.target = icon.Weak();
     tint.value = Vec4(0, 1, 0, 1);
     tint.delay = 1;
@@ -216,7 +216,7 @@ TEST_F(TweenAnimationTest, ReportsATargetWithoutTheProperty) {
     testing_support::LogCapture log;
     SceneObject& o = scene.CreateObject("Panel");
     TweenAnimationSettings s;
-    s.type = TweenAnimationType::Fill;
+    s.kind = TweenAnimationKind::Fill;
     TweenAnimation& animation = Add(o, s);
     Frames();
     EXPECT_EQ(animation.GetTween(), nullptr);
@@ -228,7 +228,7 @@ TEST_F(TweenAnimationTest, ItsTweenDiesWithItOrWithItsTarget) {
     SceneObject& o = scene.CreateObject("O");
     SceneObject& other = scene.CreateObject("Other");
     TweenAnimationSettings s;
-    s.type = TweenAnimationType::LocalMove;
+    s.kind = TweenAnimationKind::LocalMove;
     TweenAnimation& own = Add(o, s);
     s.target = other.Weak();
     TweenAnimation& remote = Add(o, s);
@@ -257,7 +257,7 @@ TEST_F(TweenAnimationTest, AnInstanceOfATemplateAnimatesItsOwnCopy) {
     SceneObject& prefab = scene.CreateObject("Bubble", false);
     SceneObject& icon = prefab.CreateChild("Icon");
     TweenAnimationSettings s;
-    s.type = TweenAnimationType::Scale;
+    s.kind = TweenAnimationKind::Scale;
     s.value = Vec4(0.0f);
     s.target = icon.Weak();
     Add(prefab, s);
