@@ -1,5 +1,6 @@
 // The furrow executable: parses the command line and runs the game loop.
 #include "app/CommandLine.h"
+#include "app/Demo.h"
 #include "engine/base/Log.h"
 #include "engine/loop/FrameLoop.h"
 
@@ -16,10 +17,9 @@ int main(int argc, char** argv) {
         std::fputs(furrow::app::Usage().c_str(), stdout);
         return 0;
     }
-    if (!options.headless) {
-        std::fputs("furrow: the windowed game is not built yet; run with --headless\n", stderr);
-        return 2;
-    }
+    // Until the game's start-up scene exists, a window shows the engine demonstration.
+    if (options.demo || !options.headless)
+        return furrow::app::RunDemo(options);
 
     engine::FrameLoop loop;
     loop.SetFixedFrameDelta(options.fixedDt.value_or(1.0f / 60.0f));

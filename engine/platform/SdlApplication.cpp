@@ -77,6 +77,14 @@ public:
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
             return Fail(error, std::string("no display available (") + SDL_GetError() + ")");
         _sdlStarted = true;
+        // With no X or Wayland display SDL quietly falls back to drawing into memory; a player would
+        // stare at nothing, so that counts as no display unless someone asked for it by name.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
+            !(asked && SDL_strcasecmp(asked, driver) == 0))
+            return Fail(error,
+                        std::string("no display available (SDL found only its ") + driver + " video driver)");
 
         // Desktop GL 3.3 core first; GL ES 3.0 where that is what the platform offers.
         struct Attempt {

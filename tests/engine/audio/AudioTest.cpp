@@ -15,7 +15,10 @@ struct Device : ::testing::Test {
     AudioDevice device;
     ClipPtr click = MakeClick();
     ClipPtr long_ = std::make_shared<AudioClip>("hum", std::vector<float>(44100 * 5, 0.1f), 44100);
-    void SetUp() override { ASSERT_TRUE(device.Open()) << "SDL_AUDIODRIVER=dummy should open"; }
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 0); // ctest sets it; a bare run of the binary gets it here
+        ASSERT_TRUE(device.Open()) << "SDL_AUDIODRIVER=dummy should open";
+    }
 };
 
 } // namespace

@@ -1,0 +1,89 @@
+#include "app/Demo.h"
+
+#include "engine/audio/Audio.h"
+#include "engine/base/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/demo/DemoScene.h"
+#include "engine/platform/Application.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/Renderer.h"
+
+#include <cstdio>
+#include <memory>
+
+namespace furrow::app {
+
+int RunDemo(const Options& options) {
+    std::unique_ptr<engine::Application> app =
+        options.headless ? engine::CreateHeadlessApplication() : engine::CreateWindowedApplication();
+    engine::AppConfig config;
+    config.width = options.width;
+    config.height = options.height;
+    std::string error;
+    if (!app->Open(config, error)) {
+        std::fprintf(stderr, "furrow: %s\n", error.c_str());
+        return 2;
+    }
+
+    engine::FrameLoop loop;
+    if (options.fixedDt)
+        loop.SetFixedFrameDelta(*options.fixedDt);
+    else if (options.headless)
+        loop.SetFixedFrameDelta(1.0f / 60.0f);
+    engine::SceneManager scenes(loop);
+    engine::RenderResources resources;
+    engine::RenderWorld world(resources, &scenes);
+    engine::AudioDevice audio;
+    if (!options.headless)
+        audio.Open();
+
+    std::unique_ptr<engine::Renderer> renderer;
+    std::unique_ptr<engine::Font> font;
+    if (!app->IsHeadless()) {
+        renderer = std::make_unique<engine::Renderer>(resources);
+        if (!renderer->Initialize(error)) {
+            std::fprintf(stderr, "furrow: the renderer cannot start: %s\n", error.c_str());
+            return 2;
+        }
+        font = engine::Font::Load(engine::Font::kDefaultPath, &resources, error);
+        if (!font)
+            engine::LogWarning("no font, the demo shows no text: " + error);
+    }
+
+    engine::demo::DemoScene demo(scenes, world, app->GetInput(), audio.Available() ? &audio : nullptr,
+                                 font.get());
+    demo.Build();
+
+    engine::RunOptions run;
+    run.maxFrames = options.frames;
+    run.afterEvents = [&](engine::Input& input) {
+        if (input.GetKeyDown(engine::Key::Escape))
+            input.RequestQuit();
+        world.SetViewportSize(app->IsHeadless() ? engine::Vec2(options.width, options.height)
+                                                : app->DrawableSize());
+    };
+    engine::Batch2D ui;
+    engine::RenderFrame frame;
+    bool wrote = options.screenshot.empty();
+    run.render = [&](const engine::FrameInfo& info) {
+        audio.Update();
+        world.Collect(frame);
+        ui.Clear();
+        demo.DrawUi(ui, info.drawableSize);
+        frame.screen = {{&ui, engine::ScreenTransform(info.drawableSize.x, info.drawableSize.y)}};
+        renderer->Render(frame, static_cast<int>(info.drawableSize.x), static_cast<int>(info.drawableSize.y));
+        if (info.last && !options.screenshot.empty()) {
+            wrote = engine::WritePng(options.screenshot,
+                                     renderer->ReadPixels(static_cast<int>(info.drawableSize.x),
+                                                          static_cast<int>(info.drawableSize.y)));
+        }
+    };
+    app->Run(loop, run);
+    if (!wrote) {
+        std::fprintf(stderr, "furrow: the screenshot %s was not written\n", options.screenshot.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace furrow::app

@@ -1,0 +1,182 @@
+// Renders the demo scene in a real window (under xvfb-run) and checks the frame read back from GL.
+#include "engine/demo/DemoScene.h"
+#include "engine/platform/Application.h"
+#include "engine/render/Renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+
+using namespace engine;
+
+namespace {
+
+struct Chroma {
+    float r, g, b, brightness;
+};
+
+Chroma Of(Rgba c) {
+    float sum = std::max(1e-4f, c.r + c.g + c.b);
+    return {c.r / sum, c.g / sum, c.b / sum, sum / 3.0f};
+}
+
+class DemoWindow : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        app = CreateWindowedApplication().release();
+        std::string error;
+        opened = app->Open({}, error);
+        openError = error;
+        if (!opened)
+            return;
+        loop = new FrameLoop();
+        loop->SetFixedFrameDelta(1.0f / 60.0f);
+        scenes = new SceneManager(*loop);
+        resources = new RenderResources();
+        world = new RenderWorld(*resources, scenes);
+        renderer = new Renderer(*resources);
+        ASSERT_TRUE(renderer->Initialize(error)) << error;
+        font = Font::Load(Font::kDefaultPath, resources, error).release();
+        demo = new demo::DemoScene(*scenes, *world, app->GetInput(), nullptr, font);
+        demo->Build();
+
+        RunOptions run;
+        run.maxFrames = 120;
+        run.afterEvents = [](Input&) { world->SetViewportSize(app->DrawableSize()); };
+        Batch2D ui;
+        RenderFrame frame;
+        run.render = [&](const FrameInfo& info) {
+            world->Collect(frame);
+            ui.Clear();
+            demo->DrawUi(ui, info.drawableSize);
+            frame.screen = {{&ui, ScreenTransform(info.drawableSize.x, info.drawableSize.y)}};
+            renderer->Render(frame, int(info.drawableSize.x), int(info.drawableSize.y));
+            if (info.last) {
+                shot = new Image(renderer->ReadPixels(int(info.drawableSize.x), int(info.drawableSize.y)));
+                stats = renderer->Stats();
+            }
+        };
+        frames = app->Run(*loop, run);
+        if (const char* keep = std::getenv("FURROW_KEEP_SCREENSHOT"); keep && shot)
+            WritePng(keep, *shot);
+    }
+    static void TearDownTestSuite() {
+        delete demo;
+        delete font;
+        delete renderer;
+        delete world;
+        delete scenes;
+        delete resources;
+        delete loop;
+        delete shot;
+        delete app;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(opened) << "the window did not open under xvfb-run: " << openError;
+        ASSERT_NE(shot, nullptr);
+    }
+
+    static Rgba Pixel(Vec2 p) { return shot->ColorAt(int(p.x), int(p.y)); }
+    static bool OnScreen(Vec3 s) {
+        return s.z > 0 && s.x >= 4 && s.y >= 4 && s.x < shot->width - 4 && s.y < shot->height - 4;
+    }
+
+    static inline Application* app = nullptr;
+    static inline FrameLoop* loop = nullptr;
+    static inline SceneManager* scenes = nullptr;
+    static inline RenderResources* resources = nullptr;
+    static inline RenderWorld* world = nullptr;
+    static inline Renderer* renderer = nullptr;
+    static inline Font* font = nullptr;
+    static inline demo::DemoScene* demo = nullptr;
+    static inline Image* shot = nullptr;
+    static inline RenderStats stats;
+    static inline long frames = 0;
+    static inline bool opened = false;
+    static inline std::string openError;
+};
+
+} // namespace
+
+TEST_F(DemoWindow, OpensPortraitAndRendersEveryFrame) {
+    EXPECT_EQ(frames, 120);
+    EXPECT_EQ(shot->width, 540);
+    EXPECT_EQ(shot->height, 960);
+    std::printf("renderer: %s\n", renderer->Description().c_str());
+}
+
+TEST_F(DemoWindow, TheFrameIsNotBlank) {
+    std::set<uint32_t> colours;
+    for (int y = 0; y < shot->height; y += 7)
+        for (int x = 0; x < shot->width; x += 7) {
+            const uint8_t* p = shot->At(x, y);
+            colours.insert(uint32_t(p[0] >> 3) << 10 | uint32_t(p[1] >> 3) << 5 | uint32_t(p[2] >> 3));
+        }
+    EXPECT_GT(colours.size(), 60u) << "a flat or empty frame";
+}
+
+TEST_F(DemoWindow, TilesShowTheirStageColoursWhereTheyProject) {
+    const Camera& camera = demo->GameCamera();
+    const Vec3 tractor = demo->TractorPosition();
+    int checked = 0, matched = 0;
+    for (const demo::DemoTile& tile : demo->Tiles()) {
+        if (tile.stage == 2)
+            continue; // wheat stands on the golden tiles
+        Vec3 top = tile.center + Vec3(0, 0.11f, 0);
+        Vec3 s = camera.WorldToScreenPoint(top);
+        // Stay clear of the UI bands and of the tractor and its dust.
+        if (!OnScreen(s) || s.y < 150 || s.y > 700 ||
+            glm::length(Vec2(top.x, top.z) - Vec2(tractor.x, tractor.z)) < 3.0f)
+            continue;
+        Chroma want = Of(demo::DemoScene::StageColor(tile.stage));
+        Chroma got = Of(Pixel({s.x, s.y}));
+        ++checked;
+        bool ok = std::fabs(got.r - want.r) < 0.06f && std::fabs(got.g - want.g) < 0.06f &&
+                  std::fabs(got.b - want.b) < 0.06f && got.brightness > want.brightness * 0.45f &&
+                  got.brightness < want.brightness * 1.6f;
+        matched += ok;
+    }
+    EXPECT_GE(checked, 20) << "too few tiles in view to judge";
+    EXPECT_GE(matched, checked * 9 / 10) << matched << " of " << checked << " tiles show their colour";
+}
+
+TEST_F(DemoWindow, PloughedTilesLookDarkerThanDryOnes) {
+    const Camera& camera = demo->GameCamera();
+    float dry = 0, wet = 0;
+    int dryCount = 0, wetCount = 0;
+    for (const demo::DemoTile& tile : demo->Tiles()) {
+        Vec3 s = camera.WorldToScreenPoint(tile.center + Vec3(0, 0.11f, 0));
+        if (!OnScreen(s) || tile.stage == 2)
+            continue;
+        float b = Of(Pixel({s.x, s.y})).brightness;
+        (tile.stage == 0 ? dry : wet) += b;
+        (tile.stage == 0 ? dryCount : wetCount) += 1;
+    }
+    ASSERT_GT(demo->Worked(), 0) << "the tractor ploughed nothing";
+    ASSERT_GT(dryCount, 0);
+    ASSERT_GT(wetCount, 0);
+    EXPECT_LT(wet / wetCount, dry / dryCount * 0.75f);
+}
+
+TEST_F(DemoWindow, GrassSkyAndButtonAreWhereTheyShouldBe) {
+    // The strip of grass between the front field and the two behind it.
+    const Camera& camera = demo->GameCamera();
+    Vec3 grass = camera.WorldToScreenPoint({0, 0, 12.1f});
+    ASSERT_TRUE(OnScreen(grass));
+    Rgba g = Pixel({grass.x, grass.y});
+    EXPECT_GT(g.g, g.r);
+    EXPECT_GT(g.g, g.b);
+    // The orange upgrade button, top right.
+    Rgba button = Pixel({shot->width - 101.0f, 30.0f});
+    EXPECT_GT(button.r, 0.85f);
+    EXPECT_GT(button.r, button.g);
+    EXPECT_LT(button.b, 0.4f);
+}
+
+TEST_F(DemoWindow, TheFieldCostsOneDrawPerMeshNotPerTile) {
+    // Hundreds of tiles, wheat clumps, trees and posts in view: a handful of draws, not hundreds.
+    EXPECT_GT(stats.instances, 150);
+    EXPECT_LT(stats.meshDrawCalls, 16);
+    EXPECT_GT(stats.shadowDrawCalls, 0);
+}
