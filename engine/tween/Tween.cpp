@@ -1,3 +1,5 @@
+// Tween: the playhead. Sections: set-up (chainable settings), control (play, rewind, complete, kill,
+// jumps), state (queries), internals (splitting the playhead into loops, moving it, one frame of play).
 #include "engine/tween/Tween.h"
 
 #include "engine/base/Log.h"

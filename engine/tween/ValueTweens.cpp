@@ -196,8 +196,7 @@ ShakeTween<T>::ShakeTween(TweenKey, TweenManager& manager, Getter<T> getter, Set
 template <VibrationValue T>
 void ShakeTween<T>::Startup() {
     _start = _getter ? _getter() : DefaultValue<T>();
-    const int count =
-        std::max(2, static_cast<int>(std::lround(static_cast<float>(_vibrato) * Duration(false))));
+    const int count = std::max(2, _vibrato);
     std::mt19937 fallback(1);
     std::mt19937& random = Manager() ? Manager()->Random() : fallback;
     _shakes.resize(static_cast<size_t>(count));

@@ -98,9 +98,9 @@ private:
     float _elasticity;
 };
 
-// A random jitter around the start value: `vibrato` shakes per second (at least two), each in a direction
-// up to `randomness` degrees (0..180) away from straight back, scaled per axis by `strength`, shrinking
-// to nothing when `fadeOut`. The shakes are drawn once, at the first application, and replayed the same.
+// A random jitter around the start value: `vibrato` shakes (at least two), each in a direction up to
+// `randomness` degrees (0..180) away from straight back, scaled per axis by `strength`, shrinking to
+// nothing when `fadeOut`. The shakes are drawn once, at the first application, and replayed the same.
 // Ends exactly at the start value. Linear by default.
 template <VibrationValue T>
 class ShakeTween final : public Tween {

@@ -155,12 +155,12 @@ TEST_F(VibrationTest, ShakesRepeatWithTheSeedAndOnEveryReplay) {
 
 TEST_F(VibrationTest, NoRandomnessShakesStraightBackAndForth) {
     Position target;
-    // Ten shakes over one second: the peaks sit at k / 11 of the way.
-    tweens.Shake<Vec3>(target.Get(), target.Set(), Vec3(1), 1, 10, 0, false);
+    // Ten shakes: the peaks sit at k / 11 of the way.
+    tweens.Shake<Vec3>(target.Get(), target.Set(), Vec3(1), 2, 10, 0, false);
     std::vector<Vec3> peaks;
     float elapsed = 0;
     for (int k = 1; k <= 10; ++k) {
-        const float at = static_cast<float>(k) / 11.0f;
+        const float at = 2 * static_cast<float>(k) / 11.0f;
         Step(at - elapsed);
         elapsed = at;
         peaks.push_back(target.p);
