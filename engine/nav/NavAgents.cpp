@@ -80,6 +80,17 @@ struct NavAgents::Impl {
         a.corridor.reset(ref, nearest);
     }
 
+    // After a rebuild the agent's polygons are gone: find its place again, and plan anew if it was
+    // going somewhere.
+    void Sync(Agent& a) {
+        if (a.meshVersion == mesh.Version())
+            return;
+        bool wanted = a.hasPath || a.pending;
+        Snap(a);
+        if (a.onMesh && wanted)
+            a.pending = true;
+    }
+
     void Plan(Agent& a) {
         a.pending = false;
         a.hasPath = false;
@@ -248,6 +259,7 @@ void NavAgents::SetParams(AgentId id, const NavAgentParams& params) {
 
 bool NavAgents::SetDestination(AgentId id, Vec3 destination) {
     Impl::Agent& a = _impl->A(id);
+    _impl->Sync(a);
     a.destination = destination;
     if (!a.onMesh) {
         a.status = NavPathStatus::Invalid;
@@ -353,15 +365,9 @@ void NavAgents::SetPlansPerUpdate(int plans) {
 void NavAgents::Update(float dt) {
     Impl& m = *_impl;
     uint64_t version = m.mesh.Version();
-    for (auto& a : m.agents) {
-        if (!a->alive || a->meshVersion == version)
-            continue;
-        // The mesh was rebuilt: polygons changed, so find our place again and plan anew.
-        bool wanted = a->hasPath || a->pending;
-        m.Snap(*a);
-        if (a->onMesh && wanted)
-            a->pending = true;
-    }
+    for (auto& a : m.agents)
+        if (a->alive && a->meshVersion != version)
+            m.Sync(*a);
     // Round-robin, so a flood of requests cannot starve the agents at the end of the list.
     int budget = m.plansPerUpdate;
     size_t n = m.agents.size();

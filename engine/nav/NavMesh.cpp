@@ -313,38 +313,49 @@ int NavMesh::Bake(const NavMeshSource& source) {
 }
 
 int NavMesh::Rebake(const NavMeshSource& source, Vec3 changedMin, Vec3 changedMax) {
+    return Rebake(source, std::vector<NavBounds>{{changedMin, changedMax}});
+}
+
+int NavMesh::Rebake(const NavMeshSource& source, const std::vector<NavBounds>& changed) {
     detail::NavMeshCore& core = *_core;
     Prepared p = Prepare(source);
     detail::TileBuilder builder(core.settings);
     const float tw = core.tileWidth;
     const float grow = core.settings.agentRadius + builder.BorderWidth();
-    int x0 = static_cast<int>(std::floor((std::min(changedMin.x, changedMax.x) - grow) / tw));
-    int x1 = static_cast<int>(std::floor((std::max(changedMin.x, changedMax.x) + grow) / tw));
-    int z0 = static_cast<int>(std::floor((std::min(changedMin.z, changedMax.z) - grow) / tw));
-    int z1 = static_cast<int>(std::floor((std::max(changedMin.z, changedMax.z) + grow) / tw));
+    // Every tile any change touches, each once.
+    std::vector<std::pair<int, int>> tiles;
+    for (const NavBounds& box : changed) {
+        int x0 = static_cast<int>(std::floor((std::min(box.min.x, box.max.x) - grow) / tw));
+        int x1 = static_cast<int>(std::floor((std::max(box.min.x, box.max.x) + grow) / tw));
+        int z0 = static_cast<int>(std::floor((std::min(box.min.z, box.max.z) - grow) / tw));
+        int z1 = static_cast<int>(std::floor((std::max(box.min.z, box.max.z) + grow) / tw));
+        for (int tz = z0; tz <= z1; ++tz)
+            for (int tx = x0; tx <= x1; ++tx)
+                tiles.emplace_back(tz, tx);
+    }
+    std::sort(tiles.begin(), tiles.end());
+    tiles.erase(std::unique(tiles.begin(), tiles.end()), tiles.end());
     // Recast rounds surfaces up to the next cell; a floor just above a cell line keeps ground laid at
     // whole cell heights (y = 0 above all) exactly where it is, in every tile of every bake.
     const float ch = core.settings.cellHeight;
     float minY = (std::floor(((p.all.Empty() ? 0.0f : p.all.min.y) - 1.0f) / ch) + 0.01f) * ch;
     float maxY = p.all.Empty() ? 1.0f : p.all.max.y + core.settings.agentHeight;
     int built = 0;
-    for (int tz = z0; tz <= z1; ++tz) {
-        for (int tx = x0; tx <= x1; ++tx) {
-            dtTileRef old = core.mesh->getTileRefAt(tx, tz, 0);
-            if (old)
-                core.mesh->removeTile(old, nullptr, nullptr);
-            int size = 0;
-            unsigned char* data = builder.Build(source, p.ground, p.obstacles, minY, maxY, tx, tz, size);
-            if (!data)
-                continue;
-            if (dtStatusFailed(core.mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
-                dtFree(data);
-                LogError("NavMesh: tile (" + std::to_string(tx) + ", " + std::to_string(tz) +
-                         ") could not be added");
-                continue;
-            }
-            ++built;
+    for (auto [tz, tx] : tiles) {
+        dtTileRef old = core.mesh->getTileRefAt(tx, tz, 0);
+        if (old)
+            core.mesh->removeTile(old, nullptr, nullptr);
+        int size = 0;
+        unsigned char* data = builder.Build(source, p.ground, p.obstacles, minY, maxY, tx, tz, size);
+        if (!data)
+            continue;
+        if (dtStatusFailed(core.mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
+            dtFree(data);
+            LogError("NavMesh: tile (" + std::to_string(tx) + ", " + std::to_string(tz) +
+                     ") could not be added");
+            continue;
         }
+        ++built;
     }
     core.version++;
     return built;

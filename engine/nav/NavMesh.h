@@ -31,6 +31,11 @@ struct NavBox {
     Quat rotation = kIdentityRotation;
 };
 
+struct NavBounds {
+    Vec3 min{0.0f};
+    Vec3 max{0.0f};
+};
+
 struct NavMeshSource {
     std::vector<NavBox> ground;
     std::vector<NavBox> obstacles;
@@ -67,6 +72,8 @@ public:
     // Rebuilds, from the whole source, only the tiles that overlap the box [changedMin, changedMax]
     // (grown by the agent radius): new ground joins, removed ground leaves. Returns tiles rebuilt.
     int Rebake(const NavMeshSource& source, Vec3 changedMin, Vec3 changedMax);
+    // The same for several changed boxes; a tile touched by more than one is rebuilt once.
+    int Rebake(const NavMeshSource& source, const std::vector<NavBounds>& changed);
     void Clear();
 
     int TileCount() const;
