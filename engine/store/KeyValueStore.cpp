@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <iterator>
 #include <cstdlib>
 
 namespace engine {
@@ -14,8 +15,8 @@ constexpr const char* kStatementSql[] = {
     "SELECT value FROM kv WHERE key = ?1",
     "SELECT typeof(value) FROM kv WHERE key = ?1",
     "INSERT INTO kv(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
-    "INSERT INTO kv(key, value) SELECT ?2, value FROM kv WHERE key = ?1 "
-    "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+    ("INSERT INTO kv(key, value) SELECT ?2, value FROM kv WHERE key = ?1 "
+     "ON CONFLICT(key) DO UPDATE SET value = excluded.value"),
     "DELETE FROM kv WHERE key = ?1",
     "DELETE FROM kv",
     "SELECT key FROM kv ORDER BY key",
@@ -61,6 +62,7 @@ std::string Upper(std::string text) {
 } // namespace
 
 KeyValueStore::KeyValueStore(const std::filesystem::path& file, int busyTimeoutMs) : _file(file) {
+    static_assert(std::size(kStatementSql) == StatementCount, "one SQL text per statement");
     int rc = sqlite3_open_v2(_file.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     try {
         if (rc != SQLITE_OK)
