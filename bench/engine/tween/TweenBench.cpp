@@ -40,8 +40,8 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-void PerTween(benchmark::State& state, int64_t tweens) {
-    state.counters["per_tween"] =
+void PerItem(benchmark::State& state, const char* name, int64_t items) {
+    state.counters[name] =
         benchmark::Counter(static_cast<double>(tweens),
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
@@ -63,7 +63,7 @@ void BM_RunningFloatTweens(benchmark::State& state) {
         tweens.Update(UpdateType::Normal, kFrame, kFrame);
         benchmark::DoNotOptimize(values.data());
     }
-    PerTween(state, count);
+    PerItem(state, "per_tween_frame", count);
 }
 BENCHMARK(BM_RunningFloatTweens)->Args({10000, 0})->Args({10000, 1});
 
@@ -80,7 +80,7 @@ void BM_RunningTransformTweens(benchmark::State& state) {
     }
     for (auto _ : state)
         tweens.Update(UpdateType::Normal, kFrame, kFrame);
-    PerTween(state, count);
+    PerItem(state, "per_tween_frame", count);
 }
 BENCHMARK(BM_RunningTransformTweens)->Arg(10000);
 
@@ -141,7 +141,7 @@ void BM_SequenceReplayed(benchmark::State& state) {
     }
     state.counters["allocs_per_replay"] =
         static_cast<double>(allocations) / static_cast<double>(state.iterations() * Crops::kCount);
-    PerTween(state, Crops::kCount);
+    PerItem(state, "per_sequence_play", Crops::kCount);
 }
 BENCHMARK(BM_SequenceReplayed)->Unit(benchmark::kMillisecond);
 
@@ -160,7 +160,7 @@ void BM_SequenceRebuilt(benchmark::State& state) {
     }
     state.counters["allocs_per_build"] =
         static_cast<double>(allocations) / static_cast<double>(state.iterations() * Crops::kCount);
-    PerTween(state, Crops::kCount);
+    PerItem(state, "per_sequence_play", Crops::kCount);
 }
 BENCHMARK(BM_SequenceRebuilt)->Unit(benchmark::kMillisecond);
 
