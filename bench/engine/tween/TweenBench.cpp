@@ -42,7 +42,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 void PerItem(benchmark::State& state, const char* name, int64_t items) {
     state.counters[name] =
-        benchmark::Counter(static_cast<double>(tweens),
+        benchmark::Counter(static_cast<double>(items),
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
