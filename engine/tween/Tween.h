@@ -1,7 +1,7 @@
 // engine/tween/Tween: one animated value (or a Sequence of them) on a playhead that plays forward or
 // backwards, pauses, rewinds, jumps and loops. Owns timing, easing, loops, callbacks and control.
-// Does not own what it animates: values go through setters, and a tween bound to a target with SetLink
-// dies with it. Tweens are made by a TweenManager (which advances them) and shared with the caller.
+// Does not own what it animates: values go through setters, and a tween bound to its target (LinkTo,
+// SetLink) dies with it. Tweens are made by a TweenManager (which advances them) and shared with the caller.
 // Main thread only. Control calls are fine from any phase, including a tween's own callbacks.
 #pragma once
 
@@ -41,8 +41,8 @@ public:
     Tween(const Tween&) = delete;
     Tween& operator=(const Tween&) = delete;
 
-    // ---- set-up: chainable, meant for before the first play. Setting loops, delay or easing on a
-    // tween that already joined a sequence is ignored (the sequence has laid out its timeline).
+    // ---- set-up: chainable, meant for before the first play. Loops or a delay set on a tween that
+    // already joined a sequence are ignored (the sequence has laid out its timeline).
 
     // Seconds to wait before the first forward play; Rewind and Restart wait it again when asked.
     Tween& SetDelay(float seconds);
