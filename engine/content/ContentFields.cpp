@@ -26,6 +26,9 @@ void FieldTable::ReadObject(void* object, const Json& json, const ContentReadCon
             context.Member(it.key()).Fail("unknown field");
         field->Read(object, it.value(), context.Member(it.key()));
     }
+    for (const auto& field : _fields)
+        if (field->IsRequired() && !json.contains(field->Name()))
+            context.Member(field->Name()).Fail("is required");
 }
 
 Json FieldTable::WriteObject(const void* object) const {

@@ -29,6 +29,9 @@ public:
 
     const std::string& Name() const { return _name; }
     const std::type_info& ValueType() const { return *_type; }
+    // A record or settings file must give this field (it has no default in code).
+    bool IsRequired() const { return _required; }
+    void SetRequired() { _required = true; }
 
     // `object` points at the described class. Read throws ContentValueError on a rejected value.
     virtual void Read(void* object, const Json& json, const ContentReadContext& context) const = 0;
@@ -37,6 +40,7 @@ public:
 private:
     std::string _name;
     const std::type_info* _type;
+    bool _required = false;
 };
 
 // The fields of one class, in described order.
@@ -48,7 +52,8 @@ public:
     bool Empty() const { return _fields.empty(); }
 
     // Reads every member of a JSON object into the field of that name; a member that names no field
-    // fails with "<path>.<member>: unknown field". Fields not mentioned keep their values.
+    // fails with "<path>.<member>: unknown field", a required field left out with "... is required".
+    // Other fields not mentioned keep their values.
     void ReadObject(void* object, const Json& json, const ContentReadContext& context) const;
     Json WriteObject(const void* object) const;
 
@@ -113,11 +118,22 @@ public:
         return *this;
     }
 
+    // The field added last must be given wherever the class is read as a record or settings file.
+    ContentFields& Required() {
+        if (_table.Fields().empty())
+            throw std::logic_error("Required() follows the field it applies to");
+        _table.Fields().back()->SetRequired();
+        return *this;
+    }
+
     // The fields B describes, as fields of T (call first, so a base's fields come first).
     template <class B>
     requires(std::is_base_of_v<B, T> && !std::is_same_v<B, T>) ContentFields& Inherit() {
-        for (const auto& field : FieldTableOf<B>().Fields())
+        for (const auto& field : FieldTableOf<B>().Fields()) {
             _table.Add(std::make_unique<detail::InheritedField<T, B>>(*field));
+            if (field->IsRequired())
+                _table.Fields().back()->SetRequired();
+        }
         return *this;
     }
 

@@ -182,6 +182,18 @@ void ContentValue<TemplateRef>::Read(const Json& json, TemplateRef& value,
     value = TemplateRef{name, library};
 }
 
+void ContentValue<SettingsRef>::Read(const Json& json, SettingsRef& value,
+                                     const ContentReadContext& context) {
+    if (!json.is_string())
+        context.Expected("a settings class name", json);
+    const auto& name = json.get_ref<const std::string&>();
+    if (!context.Library())
+        context.Fail("settings names are read only from content files");
+    if (!context.Library()->Registry().FindSettings(name))
+        context.Fail("no settings class is called \"" + name + "\"");
+    value = SettingsRef{name};
+}
+
 Json ContentValue<TemplateRef>::Write(const TemplateRef& value) {
     return value.Name.empty() ? Json(nullptr) : Json(value.Name);
 }
@@ -329,9 +341,12 @@ SceneLoadOperation& ContentLibrary::LoadSceneAsync(SceneManager& scenes, std::st
                                                    LoadSceneMode mode) {
     SceneRecipe recipe = SceneRecipeFor(name);
     SceneLoadOperation& operation = scenes.LoadSceneAsync(name, std::move(recipe), mode);
-    operation.OnCompleted([name](SceneLoadOperation& done) {
+    // The library may be gone when a load it started completes; the record of failure is shared.
+    operation.OnCompleted([name, failed = _failedLoad](SceneLoadOperation& done) {
         if (done.Error().empty())
             LogInfo("scene loaded: " + name);
+        else if (failed->empty())
+            *failed = done.Error();
     });
     return operation;
 }

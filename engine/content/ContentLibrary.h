@@ -68,6 +68,18 @@ struct TemplateRef {
     friend bool operator==(const TemplateRef& a, const TemplateRef& b) { return a.Name == b.Name; }
 };
 
+// A field naming a registered settings class ("LevelSettings"); reading it checks the registry.
+struct SettingsRef {
+    std::string Name;
+    friend bool operator==(const SettingsRef&, const SettingsRef&) = default;
+};
+
+template <>
+struct ContentValue<SettingsRef> {
+    static void Read(const Json& json, SettingsRef& value, const ContentReadContext& context);
+    static Json Write(const SettingsRef& value) { return value.Name; }
+};
+
 template <>
 struct ContentValue<TemplateRef> {
     static void Read(const Json& json, TemplateRef& value, const ContentReadContext& context);
@@ -105,6 +117,9 @@ public:
     SceneRecipe SceneRecipeFor(std::string_view name);
     SceneLoadOperation& LoadSceneAsync(SceneManager& scenes, std::string name,
                                        LoadSceneMode mode = LoadSceneMode::Single);
+    // The error of the first scene load through this library that failed, or "". The game treats it as
+    // fatal: it prints it and exits.
+    const std::string& FailedLoad() const { return *_failedLoad; }
     // Grid instances one recipe step builds.
     static constexpr std::size_t GridChunk = 25;
 
@@ -150,6 +165,7 @@ private:
     std::map<std::string, std::unique_ptr<ObjectTemplate>, std::less<>> _templates;
     std::vector<std::string> _compiling; // templates being compiled, to catch cycles
     std::map<std::string, std::unique_ptr<detail::SceneEntry>, std::less<>> _scenes;
+    std::shared_ptr<std::string> _failedLoad = std::make_shared<std::string>();
     std::unique_ptr<FrameLoop> _scratchLoop;
     std::unique_ptr<SceneManager> _scratchScenes;
 };

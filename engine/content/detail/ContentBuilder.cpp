@@ -56,29 +56,50 @@ Vec3 GridNode::PositionAt(int index) const {
 // ---------------------------------------------------------------- paths
 
 SceneObject* ResolvePath(std::string_view path, SceneObject& from, const ContentScope& scope) {
+    // The top of a scene is no object: its roots are found by name, and nothing is above it. A check
+    // builds a scene below a holder object, which must read exactly like that top.
+    auto findTop = [&](std::string_view rest) -> SceneObject* {
+        if (scope.scene)
+            return scope.scene->Find(rest);
+        return scope.root ? scope.root->Find(rest) : nullptr;
+    };
     if (path.empty())
         return nullptr;
     if (path.front() == '/') {
         std::string_view rest = path.substr(1);
-        if (scope.scene)
-            return rest.empty() ? nullptr : scope.scene->Find(rest);
-        if (!scope.root)
-            return nullptr;
         if (rest.empty())
             return scope.rootIsTop ? scope.root : nullptr;
-        return scope.root->Find(rest);
+        return scope.rootIsTop ? scope.root->Find(rest) : findTop(rest);
     }
     SceneObject* current = &from;
-    while (!path.empty() && current) {
+    bool atTop = false;
+    while (!path.empty()) {
         std::size_t slash = path.find('/');
         std::string_view part = path.substr(0, slash);
         path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-        if (part == "..")
-            current = current->Parent();
-        else if (part != ".")
+        if (part == ".")
+            continue;
+        if (atTop) {
+            if (part == "..")
+                return nullptr;
+            current = findTop(part);
+            atTop = false;
+        } else if (part == "..") {
+            // A template's paths stay inside it: its root has nothing above it.
+            if (scope.rootIsTop && current == scope.root)
+                return nullptr;
+            SceneObject* parent = current->Parent();
+            if ((!scope.rootIsTop && scope.root && parent == scope.root) || (scope.scene && !parent))
+                atTop = true;
+            else
+                current = parent;
+        } else {
             current = current->Find(part);
+        }
+        if (!current)
+            return nullptr;
     }
-    return current;
+    return atTop ? nullptr : current;
 }
 
 // ---------------------------------------------------------------- building

@@ -41,6 +41,9 @@ const BrokenCase kBrokenScenes[] = {
      R"({"objects": [{"name": "F", "components": {"PlantingField": {"_tiles": ["T/*"]}},
         "children": [{"name": "T", "children": [{"name": "a", "components": {"Tile": {}}}, {"name": "b"}]}]}]})",
      "content/scenes/Level.json: /F: PlantingField._tiles: \"T/b\" has no Tile"},
+    {"AboveTheSceneTop",
+     R"({"objects": [{"name": "F", "components": {"PlantingField": {"_sign": "../../F"}}}]})",
+     "content/scenes/Level.json: /F: PlantingField._sign: no object at \"../../F\""},
     {"MissingTemplate", R"({"objects": [{"template": "Tyle", "name": "T"}]})",
      "content/scenes/Level.json: /T: template: no template \"Tyle\" (content/templates/Tyle.json not found)"},
     {"TemplateNameNotText", R"({"objects": [{"template": 4}]})",
@@ -150,6 +153,7 @@ TEST_F(ContentFixture, MistakesInsideATemplateNameTheTemplateFile) {
     Write("templates/Bad.json", R"({"name": "Bad", "children": [
       {"name": "Crop", "components": {"Crop": {"_height": true}}}]})");
     Write("templates/Dangling.json", R"({"components": {"Tile": {"_crop": "/Missing"}}})");
+    Write("templates/Escape.json", R"({"name": "Escape", "components": {"Tile": {"_crop": "../Escape"}}})");
     Write("templates/Loop.json", R"({"children": [{"name": "Inner", "template": "Loop2"}]})");
     Write("templates/Loop2.json", R"({"children": [{"template": "Loop"}]})");
     Write("scenes/Level.json", R"({"objects": [{"template": "Bad"}]})");
@@ -157,6 +161,9 @@ TEST_F(ContentFixture, MistakesInsideATemplateNameTheTemplateFile) {
               "content/templates/Bad.json: /Bad/Crop: Crop._height: expected a number, got true");
     EXPECT_EQ(ErrorOf([&] { Library().Template("Dangling"); }),
               "content/templates/Dangling.json: /Dangling: Tile._crop: no object at \"/Missing\"");
+    EXPECT_EQ(ErrorOf([&] { Library().Template("Escape"); }),
+              "content/templates/Escape.json: /Escape: Tile._crop: no object at \"../Escape\"")
+        << "a template's paths stay inside it";
     EXPECT_EQ(ErrorOf([&] { Library().Template("Loop"); }),
               "content/templates/Loop2.json: /Loop2: template: template \"Loop\" contains itself");
     EXPECT_EQ(ErrorOf([&] { Library().Template("../secrets"); }),
@@ -177,6 +184,14 @@ TEST_F(ContentFixture, MissingFilesAndBrokenSettingsNameTheirFile) {
     Write("settings/FarmSettings.json", R"([1, 2])");
     EXPECT_EQ(ErrorOf([&] { Library().LoadSettings<FarmSettings>(); }),
               "content/settings/FarmSettings.json: FarmSettings: expected an object, got an array of 2");
+    Write("settings/FarmSettings.json", R"({"Others": ["TimingSetings"]})");
+    EXPECT_EQ(ErrorOf([&] { Library().LoadSettings<FarmSettings>(); }),
+              "content/settings/FarmSettings.json: FarmSettings.Others[0]: no settings class is called "
+              "\"TimingSetings\"");
+    Write("settings/TimingSettings.json", R"({"LoadingTime": 2})");
+    EXPECT_EQ(ErrorOf([&] { Library().LoadSettings<TimingSettings>(); }),
+              "content/settings/TimingSettings.json: TimingSettings.FadeTime: is required");
+    Write("settings/TimingSettings.json", R"({"LoadingTime": 2, "FadeTime": 1})");
     Write("settings/FarmSettings.json", R"({})");
     Write("settings/OrphanSettings.json", R"({})");
     EXPECT_EQ(ErrorOf([&] { Library().CheckAll(); }),

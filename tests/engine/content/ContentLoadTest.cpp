@@ -93,10 +93,15 @@ TEST_F(ContentFixture, ReferencesResolveByAbsoluteRelativeAndParentPathsAndFindC
            ]},
           {"name": "Sign"}
         ]},
-        {"name": "Barn", "children": [{"name": "Door"}, {"name": "Tile", "components": {"Tile": {}}}]}
+        {"name": "Barn", "children": [{"name": "Door"}, {"name": "Tile", "components": {"Tile": {}}}]},
+        {"name": "Gate", "components": {"PlantingField": {"_sign": "../Barn/Door", "_anchor": "./../Farm"}}}
       ]
     })");
+    EXPECT_EQ(ErrorOf([&] { Library().CheckScene("Farm"); }), "") << "the check and the game agree on paths";
     Scene& scene = *Load("Farm").LoadedScene();
+    auto* gate = scene.Find("Gate")->GetComponent<PlantingField>();
+    EXPECT_EQ(gate->_sign.Get(), scene.Find("Barn/Door")) << "above a root is the top of the scene";
+    EXPECT_EQ(gate->_anchor, &scene.Find("Farm")->GetTransform());
     auto* field = scene.Find("Farm/Field")->GetComponent<PlantingField>();
     EXPECT_EQ(field->_sign.Get(), scene.Find("Farm/Sign"));
     EXPECT_EQ(field->_crop, scene.Find("Farm/Field/Plants/Wheat")->GetComponent<Crop>());
@@ -223,6 +228,7 @@ TEST_F(ContentFixture, FailedStepReportsTheErrorAndKeepsTheCurrentScene) {
     ASSERT_NE(scenes.ActiveScene(), nullptr);
     EXPECT_EQ(scenes.ActiveScene()->Name(), "Good");
     EXPECT_TRUE(log.Contains("expected a number"));
+    EXPECT_EQ(Library().FailedLoad(), op.Error()) << "the game reads it to stop";
 }
 
 // ---------------------------------------------------------------- templates at run time
@@ -258,7 +264,7 @@ TEST_F(ContentFixture, InstantiateByNameBuildsAnInjectedActiveCopyEachTime) {
 TEST_F(ContentFixture, SettingsReadNestedRecordsEnumNamesAndTemplateNames) {
     Write("templates/Tile.json", kTileTemplate);
     Write("settings/FarmSettings.json", R"({
-      "Speed": 4.5, "FirstStage": "Irrigating", "TileTemplate": "Tile",
+      "Speed": 4.5, "FirstStage": "Irrigating", "TileTemplate": "Tile", "Others": ["TimingSettings"],
       "_presets": [{"Level": 0, "Coin": 100}, {"Level": 3, "Coin": 400}]
     })");
     std::unique_ptr<FarmSettings> settings = Library().LoadSettings<FarmSettings>();
@@ -266,6 +272,7 @@ TEST_F(ContentFixture, SettingsReadNestedRecordsEnumNamesAndTemplateNames) {
     EXPECT_EQ(settings->FirstStage, Stage::Irrigating);
     ASSERT_EQ(settings->_presets.size(), 2u);
     EXPECT_EQ(settings->_presets[1].Coin, 400);
+    EXPECT_EQ(settings->Others, (std::vector<SettingsRef>{{"TimingSettings"}}));
     Scene& scene = scenes.CreateScene("Level");
     SceneObject& tile = settings->TileTemplate.Instantiate(scenes);
     EXPECT_EQ(&tile.GetScene(), &scene);
@@ -275,6 +282,7 @@ TEST_F(ContentFixture, SettingsReadNestedRecordsEnumNamesAndTemplateNames) {
 TEST_F(ContentFixture, CheckAllLoadsEverySettingsTemplateAndSceneFile) {
     Write("templates/Tile.json", kTileTemplate);
     Write("settings/FarmSettings.json", R"({"Speed": 2})");
+    Write("settings/TimingSettings.json", R"({"LoadingTime": 2, "FadeTime": 0.5})");
     Write("scenes/Farm.json", R"({"objects": [{"template": "Tile"}]})");
     EXPECT_EQ(ErrorOf([&] { Library().CheckAll(); }), "");
     EXPECT_EQ(scenes.SceneCount(), 1u) << "checks build nothing in the game's scenes";

@@ -153,11 +153,23 @@ struct FarmSettings {
     std::vector<Preset> _presets;
     Stage FirstStage = Stage::Planting;
     TemplateRef TileTemplate;
+    std::vector<SettingsRef> Others;
     static void Describe(ContentFields<FarmSettings>& f) {
         f.Field("Speed", &FarmSettings::Speed)
+            .Field("Others", &FarmSettings::Others)
             .Field("_presets", &FarmSettings::_presets)
             .Field("FirstStage", &FarmSettings::FirstStage)
             .Field("TileTemplate", &FarmSettings::TileTemplate);
+    }
+};
+
+// Settings with no defaults in code: every field must be authored.
+struct TimingSettings {
+    float LoadingTime = 0;
+    float FadeTime = 0;
+    static void Describe(ContentFields<TimingSettings>& f) {
+        f.Field("LoadingTime", &TimingSettings::LoadingTime).Required();
+        f.Field("FadeTime", &TimingSettings::FadeTime).Required();
     }
 };
 
@@ -184,6 +196,7 @@ struct ContentFixture : ::testing::Test {
         registry.Register<FlagMarker>();
         registry.Register<PlainMarker>();
         registry.RegisterSettings<FarmSettings>();
+        registry.RegisterSettings<TimingSettings>();
         loop.SetFixedFrameDelta(1.0f / 60.0f);
     }
 
