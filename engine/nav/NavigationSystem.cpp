@@ -32,12 +32,11 @@ NavBounds BoundsOf(const NavBox& box) {
 // ======================================================================== system
 
 NavigationSystem::NavigationSystem(SceneManager& scenes, NavMeshSettings settings, int order)
-    : _scenes(scenes), _mesh(settings), _agents(_mesh) {
+    : _scenes(scenes), _loop(scenes.Loop()), _mesh(settings), _agents(_mesh) {
     if (Registry().count(&scenes))
         throw std::logic_error("NavigationSystem: this SceneManager already has one");
     Registry()[&scenes] = this;
-    _handler =
-        scenes.Loop().AddHandler(Phase::Update, order, [this] { Update(_scenes.GetTime().deltaTime); });
+    _handler = scenes.Loop().AddHandler(Phase::Update, order, [this] { Update(_loop.GetTime().deltaTime); });
     for (size_t i = 0; i < scenes.SceneCount(); ++i) {
         Scene& scene = scenes.SceneAt(i);
         for (NavMeshBox* box : scene.FindComponents<NavMeshBox>())
@@ -50,14 +49,14 @@ NavigationSystem::NavigationSystem(SceneManager& scenes, NavMeshSettings setting
 }
 
 NavigationSystem::~NavigationSystem() {
-    _scenes.Loop().RemoveHandler(_handler);
+    _loop.RemoveHandler(_handler);
     for (Tracked& t : _boxes)
         t.box->_system = nullptr;
     for (NavMeshAgent* agent : _agentComponents) {
         agent->_system = nullptr;
         agent->_id = {};
     }
-    Registry().erase(&_scenes);
+    Registry().erase(&_scenes); // by address only: the manager may already be gone
 }
 
 NavigationSystem* NavigationSystem::For(const SceneManager& scenes) {

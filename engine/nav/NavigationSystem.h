@@ -12,6 +12,7 @@
 namespace engine {
 
 class SceneManager;
+class FrameLoop;
 class NavMeshBox;
 class NavMeshAgent;
 
@@ -63,6 +64,7 @@ private:
     NavMeshSource Source() const;
 
     SceneManager& _scenes;
+    FrameLoop& _loop; // outlives the manager in every set-up, so teardown needs only the loop
     NavMesh _mesh;
     NavAgents _agents;
     int _handler = -1;

@@ -89,12 +89,12 @@ struct PhysicsSystem::Delivery {
     size_t next = 0;
 };
 
-PhysicsSystem::PhysicsSystem(SceneManager& scenes, int order) : _scenes(scenes) {
+PhysicsSystem::PhysicsSystem(SceneManager& scenes, int order) : _scenes(scenes), _loop(scenes.Loop()) {
     if (Registry().count(&scenes))
         throw std::logic_error("PhysicsSystem: this SceneManager already has one");
     Registry()[&scenes] = this;
     _handler =
-        scenes.Loop().AddHandler(Phase::FixedStep, order, [this] { Step(_scenes.GetTime().fixedDeltaTime); });
+        scenes.Loop().AddHandler(Phase::FixedStep, order, [this] { Step(_loop.GetTime().fixedDeltaTime); });
     for (size_t i = 0; i < scenes.SceneCount(); ++i) {
         Scene& scene = scenes.SceneAt(i);
         for (RigidBody* body : scene.FindComponents<RigidBody>())
@@ -107,7 +107,7 @@ PhysicsSystem::PhysicsSystem(SceneManager& scenes, int order) : _scenes(scenes) 
 }
 
 PhysicsSystem::~PhysicsSystem() {
-    _scenes.Loop().RemoveHandler(_handler);
+    _loop.RemoveHandler(_handler);
     for (RigidBody* body : _bodies) {
         body->_system = nullptr;
         body->_id = {};
@@ -117,7 +117,7 @@ PhysicsSystem::~PhysicsSystem() {
         watch.collider->_id = {};
         watch.collider->_body = nullptr;
     }
-    Registry().erase(&_scenes);
+    Registry().erase(&_scenes); // by address only: the manager may already be gone
 }
 
 PhysicsSystem* PhysicsSystem::For(const SceneManager& scenes) {

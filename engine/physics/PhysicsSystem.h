@@ -16,6 +16,7 @@
 namespace engine {
 
 class SceneManager;
+class FrameLoop;
 class Component;
 class Collider;
 class RigidBody;
@@ -87,6 +88,7 @@ private:
     static void SwapRemove(std::vector<T>& list, size_t slot);
 
     SceneManager& _scenes;
+    FrameLoop& _loop; // outlives the manager in every set-up, so teardown needs only the loop
     PhysicsWorld _world;
     int _handler = -1;
     // Every collider with its transform beside it, so the per-step check for moves walks one array.
