@@ -5,7 +5,7 @@
 
 namespace engine {
 
-Vec3 AnimationCurve::Sample(float time) const {
+Vec3 AnimationTrack::Sample(float time) const {
     if (keys.empty())
         return Vec3(0.0f);
     if (time <= keys.front().time)
@@ -13,7 +13,7 @@ Vec3 AnimationCurve::Sample(float time) const {
     if (time >= keys.back().time)
         return keys.back().value;
     auto next = std::upper_bound(keys.begin(), keys.end(), time,
-                                 [](float t, const Keyframe& k) { return t < k.time; });
+                                 [](float t, const TrackKey& k) { return t < k.time; });
     auto prev = next - 1;
     float span = next->time - prev->time;
     float k = span > 0 ? (time - prev->time) / span : 1.0f;

@@ -1,5 +1,5 @@
 // engine/anim/AnimationClip: keyframed local transforms of the parts of a rig (a leg, a camera arm).
-// Owns sampling of curves (linear between keys, clamped or looped in time); does not own binding to
+// Owns sampling of tracks (linear between keys, clamped or looped in time); does not own binding to
 // scene objects (AnimatorComponent does) nor the choice of clip (Animator does).
 // Pure data and maths; any thread that owns the clip, any phase.
 #pragma once
@@ -14,15 +14,15 @@ namespace engine {
 // Which local property of the bound transform a curve drives. Rotations are authored as Euler degrees.
 enum class AnimatedProperty { LocalPosition = 0, LocalEulerAngles = 1, LocalScale = 2 };
 
-struct Keyframe {
+struct TrackKey {
     float time = 0;
     Vec3 value{0.0f};
 };
 
-struct AnimationCurve {
+struct AnimationTrack {
     std::string path; // child path below the animated object, "" for the object itself, "Legs/Left" deeper
     AnimatedProperty property = AnimatedProperty::LocalPosition;
-    std::vector<Keyframe> keys; // sorted by time
+    std::vector<TrackKey> keys; // sorted by time
 
     // Value at `time` (seconds into the clip): linear between keys, held before the first and after the last.
     Vec3 Sample(float time) const;
@@ -32,7 +32,7 @@ struct AnimationClip {
     std::string name;
     float length = 1; // seconds; a clip with no length samples its first frame
     bool loop = true;
-    std::vector<AnimationCurve> curves;
+    std::vector<AnimationTrack> tracks;
 
     // Seconds into the clip for a normalised time (1 = one full play); loops wrap, others clamp.
     float LocalTime(float normalizedTime) const;

@@ -248,14 +248,14 @@ void Animator::Evaluate(const std::vector<AnimatedValue>& rest, std::vector<Anim
             total += w;
             if (rotation) {
                 Quat q =
-                    curve >= 0 ? EulerDegrees(clip.curves[curve].Sample(clipTimes[i])) : restValue.rotation;
+                    curve >= 0 ? EulerDegrees(clip.tracks[curve].Sample(clipTimes[i])) : restValue.rotation;
                 glm::vec4 v(q.x, q.y, q.z, q.w);
                 // q and -q are one rotation; keep every term in the same hemisphere before summing.
                 if (glm::dot(v, qsum) < 0)
                     v = -v;
                 qsum += v * w;
             } else {
-                sum += (curve >= 0 ? clip.curves[curve].Sample(clipTimes[i]) : restValue.vector) * w;
+                sum += (curve >= 0 ? clip.tracks[curve].Sample(clipTimes[i]) : restValue.vector) * w;
             }
         }
         // A state without motion contributes its share as the rest pose.

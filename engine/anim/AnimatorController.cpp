@@ -136,8 +136,8 @@ void AnimatorController::Compile() {
 
     for (const auto& clip : clips) {
         std::vector<int> curveOf;
-        for (size_t c = 0; c < clip.curves.size(); ++c) {
-            const auto& curve = clip.curves[c];
+        for (size_t c = 0; c < clip.tracks.size(); ++c) {
+            const auto& curve = clip.tracks[c];
             auto it = std::find_if(_bindings.begin(), _bindings.end(), [&](const Binding& b) {
                 return b.path == curve.path && b.property == curve.property;
             });

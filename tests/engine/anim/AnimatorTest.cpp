@@ -50,19 +50,19 @@ std::shared_ptr<const AnimatorController> CameraRig(float blend = 0.5f) {
 }
 
 AnimationClip Clip(const std::string& name, const std::string& path, AnimatedProperty property,
-                   std::vector<Keyframe> keys, float length = 1, bool loop = true) {
+                   std::vector<TrackKey> keys, float length = 1, bool loop = true) {
     AnimationClip clip;
     clip.name = name;
     clip.length = length;
     clip.loop = loop;
-    clip.curves.push_back({path, property, std::move(keys)});
+    clip.tracks.push_back({path, property, std::move(keys)});
     return clip;
 }
 
 } // namespace
 
-TEST(AnimationCurve, SamplesLinearlyAndHoldsOutsideItsKeys) {
-    AnimationCurve curve{
+TEST(AnimationTrack, SamplesLinearlyAndHoldsOutsideItsKeys) {
+    AnimationTrack curve{
         "", AnimatedProperty::LocalPosition, {{0, Vec3(0)}, {1, Vec3(10, 0, 0)}, {3, Vec3(10, 4, 0)}}};
     EXPECT_FLOAT_EQ(curve.Sample(-1).x, 0);
     EXPECT_FLOAT_EQ(curve.Sample(0.25f).x, 2.5f);
