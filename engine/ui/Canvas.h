@@ -7,6 +7,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/tween/TweenProperties.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/UiCamera.h"
 #include "engine/ui/UiGeometry.h"
@@ -101,8 +102,12 @@ private:
 };
 
 // Opacity and interactivity of a whole subtree.
-class CanvasGroup : public Component {
+class CanvasGroup : public Component, public ITweenProperties {
 public:
+    bool HasTweenProperty(TweenProperty property) const override { return property == TweenProperty::Alpha; }
+    Vec4 GetTweenProperty(TweenProperty) const override { return Vec4(_alpha, 0, 0, 0); }
+    void SetTweenProperty(TweenProperty, Vec4 value) override { SetAlpha(value.x); }
+
     float Alpha() const { return _alpha; }
     void SetAlpha(float alpha) { _alpha = alpha < 0 ? 0 : (alpha > 1 ? 1 : alpha); }
     bool Interactable() const { return _interactable; }

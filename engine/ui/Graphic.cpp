@@ -7,6 +7,45 @@
 
 namespace engine {
 
+bool Graphic::HasTweenProperty(TweenProperty property) const {
+    if (property == TweenProperty::FillAmount)
+        return dynamic_cast<const UiImage*>(this) != nullptr;
+    return property == TweenProperty::Alpha || property == TweenProperty::Color;
+}
+
+Vec4 Graphic::GetTweenProperty(TweenProperty property) const {
+    switch (property) {
+    case TweenProperty::Alpha:
+        return Vec4(_color.a, 0, 0, 0);
+    case TweenProperty::Color:
+        return Vec4(_color.r, _color.g, _color.b, _color.a);
+    case TweenProperty::FillAmount:
+        if (auto* image = dynamic_cast<const UiImage*>(this))
+            return Vec4(image->FillAmount(), 0, 0, 0);
+        break;
+    default:
+        break;
+    }
+    return Vec4(0.0f);
+}
+
+void Graphic::SetTweenProperty(TweenProperty property, Vec4 value) {
+    switch (property) {
+    case TweenProperty::Alpha:
+        _color.a = value.x;
+        break;
+    case TweenProperty::Color:
+        _color = Rgba{value.x, value.y, value.z, value.w};
+        break;
+    case TweenProperty::FillAmount:
+        if (auto* image = dynamic_cast<UiImage*>(this))
+            image->SetFillAmount(value.x);
+        break;
+    default:
+        break;
+    }
+}
+
 RectTransform* Graphic::Rect() const {
     return detail::Find<RectTransform>(Object());
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/tween/TweenProperties.h"
 #include "engine/ui/ImageGeometry.h"
 #include "engine/ui/RichText.h"
 
@@ -17,8 +18,13 @@ namespace engine {
 
 class RectTransform;
 
-class Graphic : public Component {
+class Graphic : public Component, public ITweenProperties {
 public:
+    // Authored tweens fade and colour a graphic (and fill an image) through these.
+    bool HasTweenProperty(TweenProperty property) const override;
+    Vec4 GetTweenProperty(TweenProperty property) const override;
+    void SetTweenProperty(TweenProperty property, Vec4 value) override;
+
     Rgba Color() const { return _color; }
     void SetColor(Rgba color) { _color = color; }
     void SetAlpha(float alpha) { _color.a = alpha; }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/tween/TweenProperties.h"
 #include "engine/ui/UiCamera.h"
 #include "engine/ui/UiGeometry.h"
 
@@ -15,8 +16,15 @@ namespace engine {
 
 class Canvas;
 
-class RectTransform : public Component {
+class RectTransform : public Component, public ITweenProperties {
 public:
+    // Slides tween the anchored position: layout rewrites the Transform, never the anchors.
+    bool HasTweenProperty(TweenProperty property) const override {
+        return property == TweenProperty::AnchoredPosition;
+    }
+    Vec4 GetTweenProperty(TweenProperty) const override { return Vec4(AnchoredPosition(), 0, 0); }
+    void SetTweenProperty(TweenProperty, Vec4 value) override { SetAnchoredPosition(Vec2(value)); }
+
     // ---- authored placement
     const RectLayout& Layout() const { return _layout; }
     void SetLayout(const RectLayout& layout);
