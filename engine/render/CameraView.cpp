@@ -33,13 +33,6 @@ bool Frustum::Contains(Vec3 p) const {
     return true;
 }
 
-bool Frustum::IntersectsSphere(Vec3 center, float radius) const {
-    for (const Plane& plane : planes)
-        if (plane.SignedDistance(center) < -radius)
-            return false;
-    return true;
-}
-
 bool Frustum::Intersects(const Bounds& box) const {
     if (box.Empty())
         return false;

@@ -35,7 +35,12 @@ struct Frustum {
 
     static Frustum FromViewProjection(const Mat4& viewProjection);
     bool Contains(Vec3 p) const;
-    bool IntersectsSphere(Vec3 center, float radius) const;
+    bool IntersectsSphere(Vec3 center, float radius) const {
+        for (const Plane& plane : planes)
+            if (plane.SignedDistance(center) < -radius)
+                return false;
+        return true;
+    }
     // Conservative: a box is rejected only when it lies wholly outside one plane.
     bool Intersects(const Bounds& box) const;
 };

@@ -5,6 +5,23 @@
 
 namespace engine {
 
+InstanceData InstanceData::From(const Mat4& m, Rgba c) {
+    InstanceData d;
+    d.rows[0] = {m[0][0], m[1][0], m[2][0], m[3][0]};
+    d.rows[1] = {m[0][1], m[1][1], m[2][1], m[3][1]};
+    d.rows[2] = {m[0][2], m[1][2], m[2][2], m[3][2]};
+    d.color = Color8::From(c);
+    return d;
+}
+
+Mat4 InstanceData::World() const {
+    Mat4 m(1.0f);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c)
+            m[c][r] = rows[r][c];
+    return m;
+}
+
 void DrawList::Clear() {
     _submissions.clear();
     _keys.clear();
@@ -31,7 +48,7 @@ uint32_t DrawList::KeyFor(MeshId mesh, MaterialId material) {
 void DrawList::Submit(MeshId mesh, MaterialId material, const Mat4& world, Rgba color, bool castShadows) {
     if (!mesh || !material)
         return;
-    _submissions.push_back({{world, color}, KeyFor(mesh, material), castShadows});
+    _submissions.push_back({InstanceData::From(world, color), KeyFor(mesh, material), castShadows});
 }
 
 void DrawList::Build(const RenderResources& resources, const Frustum& view, const Frustum* shadowVolume) {
@@ -51,6 +68,7 @@ void DrawList::Build(const RenderResources& resources, const Frustum& view, cons
 
     _counts.assign(keyCount, 0);
     _shadowCounts.assign(keyCount, 0);
+    _mismatch.assign(keyCount, 0);
     _flags.resize(_submissions.size());
     _stats = {};
     _stats.submitted = static_cast<uint32_t>(_submissions.size());
@@ -59,10 +77,11 @@ void DrawList::Build(const RenderResources& resources, const Frustum& view, cons
         const Sphere& sphere = spheres[s.key];
         uint8_t flags = 0;
         if (sphere.valid) {
-            const Mat4& m = s.instance.world;
-            Vec3 center = Vec3(m * Vec4(sphere.center, 1.0f));
-            float scale2 = std::max({glm::dot(Vec3(m[0]), Vec3(m[0])), glm::dot(Vec3(m[1]), Vec3(m[1])),
-                                     glm::dot(Vec3(m[2]), Vec3(m[2]))});
+            const Vec4* r = s.instance.rows;
+            const Vec4 c(sphere.center, 1.0f);
+            Vec3 center(glm::dot(r[0], c), glm::dot(r[1], c), glm::dot(r[2], c));
+            Vec3 x(r[0].x, r[1].x, r[2].x), y(r[0].y, r[1].y, r[2].y), z(r[0].z, r[1].z, r[2].z);
+            float scale2 = std::max(std::max(glm::dot(x, x), glm::dot(y, y)), glm::dot(z, z));
             float radius = sphere.radius * std::sqrt(scale2);
             if (view.IntersectsSphere(center, radius))
                 flags |= 1;
@@ -73,6 +92,7 @@ void DrawList::Build(const RenderResources& resources, const Frustum& view, cons
         _flags[i] = flags;
         _counts[s.key] += flags & 1;
         _shadowCounts[s.key] += (flags >> 1) & 1;
+        _mismatch[s.key] |= flags == 1 || flags == 2; // seen but not casting, or casting unseen
     }
 
     // Batch order: opaque keys, then transparent keys, each in first-submitted order.
@@ -101,6 +121,10 @@ void DrawList::Build(const RenderResources& resources, const Frustum& view, cons
     for (uint32_t k : order) {
         if (!_shadowCounts[k])
             continue;
+        if (!_mismatch[k]) { // the same instances in the same order: draw the shadow from the main range
+            _shadowBatches.push_back({_keys[k].mesh, _keys[k].material, _offsets[k], _counts[k]});
+            continue;
+        }
         _shadowOffsets[k] = next;
         _shadowBatches.push_back({_keys[k].mesh, _keys[k].material, next, _shadowCounts[k]});
         next += _shadowCounts[k];
@@ -110,7 +134,7 @@ void DrawList::Build(const RenderResources& resources, const Frustum& view, cons
         const Submission& s = _submissions[i];
         if (_flags[i] & 1)
             _instances[_offsets[s.key]++] = s.instance;
-        if (_flags[i] & 2)
+        if ((_flags[i] & 2) && _mismatch[s.key])
             _instances[_shadowOffsets[s.key]++] = s.instance;
     }
     for (uint32_t k = 0; k < keyCount; ++k) {

@@ -13,11 +13,18 @@
 
 namespace engine {
 
-// Exactly what the GPU reads per instance (five vec4 attributes).
+// Exactly what the GPU reads per instance: the world matrix's top three rows (every placement is
+// affine) and an 8-bit colour. 52 bytes instead of 80: a frame of 10,000 tiles is memory-bound.
 struct InstanceData {
-    Mat4 world{1.0f};
-    Rgba color;
+    Vec4 rows[3] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};
+    Color8 color;
+
+    static InstanceData From(const Mat4& world, Rgba color);
+    Mat4 World() const;
+    Rgba Color() const { return {color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f}; }
+    Vec3 Position() const { return {rows[0].w, rows[1].w, rows[2].w}; }
 };
+static_assert(sizeof(InstanceData) == 52, "the instance layout is shared with the shaders");
 
 struct DrawBatch {
     MeshId mesh;
@@ -47,6 +54,7 @@ public:
 
     const std::vector<InstanceData>& Instances() const { return _instances; }
     const std::vector<DrawBatch>& Batches() const { return _batches; }
+    // Into Instances() too; a look whose casters are exactly its visible instances shares their range.
     const std::vector<DrawBatch>& ShadowBatches() const { return _shadowBatches; }
     // Index of the first transparent batch in Batches() (== size when there is none).
     size_t FirstTransparentBatch() const { return _firstTransparent; }
@@ -69,6 +77,7 @@ private:
     uint32_t _lastKey = UINT32_MAX;
     std::vector<uint8_t> _flags; // per submission: 1 visible, 2 casts into the shadow volume
     std::vector<uint32_t> _counts, _shadowCounts, _offsets, _shadowOffsets;
+    std::vector<uint8_t> _mismatch; // per key: its shadow casters differ from its visible instances
     std::vector<InstanceData> _instances;
     std::vector<DrawBatch> _batches, _shadowBatches;
     size_t _firstTransparent = 0;

@@ -18,11 +18,6 @@ Bounds Bounds::Transformed(const Mat4& m) const {
     return out;
 }
 
-Color8 Color8::From(Rgba c) {
-    auto to8 = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
-    return {to8(c.r), to8(c.g), to8(c.b), to8(c.a)};
-}
-
 void MeshData::RecomputeBounds() {
     bounds = Bounds();
     for (const Vertex& v : vertices)

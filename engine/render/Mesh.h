@@ -47,7 +47,13 @@ struct Bounds {
 // Colours in meshes are 8-bit RGBA: enough for flat low-poly looks and a third of the size of floats.
 struct Color8 {
     uint8_t r = 255, g = 255, b = 255, a = 255;
-    static Color8 From(Rgba c);
+    // Per instance, every frame: a clamp and a rounding add, kept inline.
+    static Color8 From(Rgba c) {
+        auto to8 = [](float v) {
+            return static_cast<uint8_t>((v < 0.0f ? 0.0f : v > 1.0f ? 1.0f : v) * 255.0f + 0.5f);
+        };
+        return {to8(c.r), to8(c.g), to8(c.b), to8(c.a)};
+    }
     friend bool operator==(const Color8&, const Color8&) = default;
 };
 

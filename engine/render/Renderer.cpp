@@ -64,7 +64,8 @@ void SetRgb(GLint location, Rgba c, float scale = 1.0f) {
     glUniform3f(location, c.r * scale, c.g * scale, c.b * scale);
 }
 
-constexpr GLuint kInstanceAttribute = 3; // 3..6 the world matrix, 7 the colour
+constexpr GLuint kInstanceAttribute = 3; // 3..5 the world matrix's rows, 6 the colour
+constexpr GLuint kInstanceAttributes = 4;
 
 } // namespace
 
@@ -140,7 +141,7 @@ struct Renderer::Impl {
             glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
                                   (void*)offsetof(Vertex, color));
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-            for (GLuint a = kInstanceAttribute; a < kInstanceAttribute + 5; ++a)
+            for (GLuint a = kInstanceAttribute; a < kInstanceAttribute + kInstanceAttributes; ++a)
                 glVertexAttribDivisor(a, 1);
         }
         glBindVertexArray(m.vao);
@@ -242,23 +243,25 @@ struct Renderer::Impl {
 
     static void PointInstances(size_t firstInstance) {
         const size_t base = firstInstance * sizeof(InstanceData);
-        for (GLuint i = 0; i < 4; ++i) {
+        for (GLuint i = 0; i < 3; ++i) {
             glEnableVertexAttribArray(kInstanceAttribute + i);
             glVertexAttribPointer(kInstanceAttribute + i, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                                  (void*)(base + offsetof(InstanceData, world) + i * sizeof(Vec4)));
+                                  (void*)(base + offsetof(InstanceData, rows) + i * sizeof(Vec4)));
         }
-        glEnableVertexAttribArray(kInstanceAttribute + 4);
-        glVertexAttribPointer(kInstanceAttribute + 4, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+        glEnableVertexAttribArray(kInstanceAttribute + 3);
+        glVertexAttribPointer(kInstanceAttribute + 3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(InstanceData),
                               (void*)(base + offsetof(InstanceData, color)));
     }
 
-    static void ConstantInstance(const Mat4& world, Rgba color) {
-        for (GLuint i = 0; i < 4; ++i) {
+    // One object's instance data as constant attributes: the draw-per-object path and lines.
+    static void ConstantInstance(const InstanceData& instance) {
+        for (GLuint i = 0; i < 3; ++i) {
             glDisableVertexAttribArray(kInstanceAttribute + i);
-            glVertexAttrib4fv(kInstanceAttribute + i, &world[i][0]);
+            glVertexAttrib4fv(kInstanceAttribute + i, &instance.rows[i][0]);
         }
-        glDisableVertexAttribArray(kInstanceAttribute + 4);
-        glVertexAttrib4f(kInstanceAttribute + 4, color.r, color.g, color.b, color.a);
+        glDisableVertexAttribArray(kInstanceAttribute + 3);
+        Rgba c = instance.Color();
+        glVertexAttrib4f(kInstanceAttribute + 3, c.r, c.g, c.b, c.a);
     }
 };
 
@@ -411,7 +414,7 @@ void Renderer::Render(RenderFrame& frame, int width, int height) {
             const auto& instances = draws.Instances();
             for (uint32_t i = 0; i < batch.instanceCount; ++i) {
                 const InstanceData& inst = instances[batch.firstInstance + i];
-                Impl::ConstantInstance(inst.world, inst.color);
+                Impl::ConstantInstance(inst);
                 glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
                 ++counter;
             }
@@ -512,7 +515,7 @@ void Renderer::Render(RenderFrame& frame, int width, int height) {
     if (frame.lines && !frame.lines->indices.empty()) {
         glDisable(GL_CULL_FACE);
         Impl::Upload(g.lines, *frame.lines, GL_STREAM_DRAW);
-        Impl::ConstantInstance(Mat4(1.0f), {1, 1, 1, 1});
+        Impl::ConstantInstance(InstanceData{});
         glUniform1i(g.u.unlit, 1);
         glUniform1i(g.u.shadowMode, 0);
         glDrawElements(GL_TRIANGLES, g.lines.indexCount, GL_UNSIGNED_INT, nullptr);

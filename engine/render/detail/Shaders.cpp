@@ -7,11 +7,10 @@ const char* const kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
-layout(location = 3) in vec4 aWorld0;
-layout(location = 4) in vec4 aWorld1;
-layout(location = 5) in vec4 aWorld2;
-layout(location = 6) in vec4 aWorld3;
-layout(location = 7) in vec4 aInstanceColor;
+layout(location = 3) in vec4 aRow0; // the instance's affine world matrix, by rows
+layout(location = 4) in vec4 aRow1;
+layout(location = 5) in vec4 aRow2;
+layout(location = 6) in vec4 aInstanceColor;
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
 uniform float uNormalBias;
@@ -20,7 +19,7 @@ out vec3 vNormal;
 out vec4 vColor;
 out vec4 vLight;
 void main() {
-    mat4 world = mat4(aWorld0, aWorld1, aWorld2, aWorld3);
+    mat4 world = transpose(mat4(aRow0, aRow1, aRow2, vec4(0.0, 0.0, 0.0, 1.0)));
     vec4 p = world * vec4(aPosition, 1.0);
     vec3 n = normalize(mat3(world) * aNormal);
     vWorld = p.xyz;
@@ -92,14 +91,14 @@ void main() {
 // ---- shadow map: depth only
 const char* const kShadowVertex = R"(
 layout(location = 0) in vec3 aPosition;
-layout(location = 3) in vec4 aWorld0;
-layout(location = 4) in vec4 aWorld1;
-layout(location = 5) in vec4 aWorld2;
-layout(location = 6) in vec4 aWorld3;
+layout(location = 3) in vec4 aRow0;
+layout(location = 4) in vec4 aRow1;
+layout(location = 5) in vec4 aRow2;
 uniform mat4 uLightViewProjection;
 void main() {
-    mat4 world = mat4(aWorld0, aWorld1, aWorld2, aWorld3);
-    gl_Position = uLightViewProjection * (world * vec4(aPosition, 1.0));
+    vec4 p = vec4(aPosition, 1.0);
+    vec3 world = vec3(dot(aRow0, p), dot(aRow1, p), dot(aRow2, p));
+    gl_Position = uLightViewProjection * vec4(world, 1.0);
 }
 )";
 

@@ -81,8 +81,8 @@ TEST_F(World, ColourOverrideIsPerRendererAndTheLookStaysShared) {
     world.Collect(frame);
     PrepareFrame(frame, resources);
     ASSERT_EQ(frame.draws->Batches().size(), 1u);
-    EXPECT_EQ(frame.draws->Instances()[0].color, (Rgba{0.1f, 0.8f, 0.2f, 1}));
-    EXPECT_EQ(frame.draws->Instances()[1].color, (Rgba{0.5f, 0.4f, 0.3f, 1}));
+    EXPECT_EQ(frame.draws->Instances()[0].color, Color8::From({0.1f, 0.8f, 0.2f, 1}));
+    EXPECT_EQ(frame.draws->Instances()[1].color, Color8::From({0.5f, 0.4f, 0.3f, 1}));
     a.ClearColor();
     EXPECT_FALSE(a.HasColorOverride());
     EXPECT_EQ(a.Color(), b.Color());

@@ -41,8 +41,8 @@ TEST(DrawList, AFieldOfOneMeshAndOneLookIsOneBatch) {
     EXPECT_EQ(draws.Batches()[0].instanceCount, 100u);
     EXPECT_EQ(draws.Stats().visible, 100u);
     // Per-instance colours survive grouping, in submission order.
-    EXPECT_FLOAT_EQ(draws.Instances()[0].color.r, 0.0f);
-    EXPECT_FLOAT_EQ(draws.Instances()[99].color.r, 0.9f);
+    EXPECT_EQ(draws.Instances()[0].color, Color8::From({0.0f, 0.5f, 0.2f, 1}));
+    EXPECT_EQ(draws.Instances()[99].color, Color8::From({0.9f, 0.5f, 0.2f, 1}));
     EXPECT_TRUE(draws.ShadowBatches().empty());
 }
 
@@ -65,8 +65,8 @@ TEST(DrawList, GroupsByMeshAndLookWithTransparentLooksLast) {
     EXPECT_EQ(b[2].material, s.glass);
     EXPECT_EQ(draws.FirstTransparentBatch(), 2u);
     // Each batch's instances are contiguous and belong to it.
-    EXPECT_FLOAT_EQ(draws.Instances()[b[0].firstInstance + 1].world[3].x, 3.0f);
-    EXPECT_FLOAT_EQ(draws.Instances()[b[1].firstInstance].world[3].x, 2.0f);
+    EXPECT_FLOAT_EQ(draws.Instances()[b[0].firstInstance + 1].Position().x, 3.0f);
+    EXPECT_FLOAT_EQ(draws.Instances()[b[1].firstInstance].Position().x, 2.0f);
 }
 
 TEST(DrawList, CullsWhatTheCameraCannotSee) {
@@ -105,6 +105,37 @@ TEST(DrawList, ShadowCastersComeFromTheShadowVolumeAndHonourFlags) {
     EXPECT_EQ(draws.ShadowBatches()[0].instanceCount, 1u);
     EXPECT_EQ(draws.Stats().shadowCasters, 1u);
     EXPECT_EQ(draws.Stats().visible, 4u);
+}
+
+TEST(DrawList, InstanceDataKeepsTheAffineMatrixAndColour) {
+    Mat4 m = glm::translate(Mat4(1.0f), Vec3(1, 2, 3)) * glm::mat4_cast(EulerDegrees({10, 20, 30})) *
+             glm::scale(Mat4(1.0f), Vec3(2, 1, 0.5f));
+    InstanceData d = InstanceData::From(m, {1, 0.5f, 0, 0.25f});
+    Mat4 back = d.World();
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r)
+            EXPECT_NEAR(back[c][r], m[c][r], 1e-6f);
+    EXPECT_EQ(d.Position(), Vec3(1, 2, 3));
+    EXPECT_EQ(d.color, (Color8{255, 128, 0, 64}));
+    EXPECT_NEAR(d.Color().g, 0.5f, 1.0f / 255);
+}
+
+TEST(DrawList, ShadowBatchesShareTheMainRangeWhenTheCastersAreTheVisibleOnes) {
+    Scene3 s;
+    ShadowPlan plan = PlanShadows(s.camera, {}, {});
+    DrawList draws;
+    for (int i = 0; i < 5; ++i)
+        draws.Submit(s.tile, s.ground, At(i - 2.0f, 0), {});
+    draws.Submit(s.crop, s.ground, At(0, 0), {});
+    draws.Submit(s.crop, s.ground, At(1, 0), {}, false); // visible, casts nothing: the ranges differ
+    draws.Build(s.resources, s.camera.GetFrustum(), &plan.casterVolume);
+    ASSERT_EQ(draws.ShadowBatches().size(), 2u);
+    EXPECT_EQ(draws.ShadowBatches()[0].firstInstance, draws.Batches()[0].firstInstance);
+    EXPECT_EQ(draws.ShadowBatches()[0].instanceCount, 5u);
+    EXPECT_EQ(draws.Instances().size(), 8u); // 5 + 2 visible, one crop copied for the shadow pass
+    const DrawBatch& crops = draws.ShadowBatches()[1];
+    EXPECT_EQ(crops.instanceCount, 1u);
+    EXPECT_FLOAT_EQ(draws.Instances()[crops.firstInstance].Position().x, 0.0f);
 }
 
 TEST(DrawList, UnknownIdsAreIgnoredAndClearKeepsNothing) {
