@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/base/Math.h"
+#include "engine/content/ContentFields.h"
 #include "engine/curve/Curve.h"
 
 namespace furrow {
@@ -21,22 +22,22 @@ public:
     engine::Vec3 FinalScale() const { return _finalScale; }
     const engine::Curve& CollectCurve() const { return _collectCurve; }
 
-    template <class Self, class Fields>
-    static void Describe(Self& self, Fields& fields) {
-        fields.Field("_isLocalMovementEnabled", self._isLocalMovementEnabled);
-        fields.Field("_localMoveTime", self._localMoveTime);
-        fields.Field("_localCollectFinalScale", self._localCollectFinalScale);
-        fields.Field("_localMoveCurve", self._localMoveCurve);
-        fields.Field("_isCollectingByConverterEnabled", self._isCollectingByConverterEnabled);
-        fields.Field("_jumpRandomCoef", self._jumpRandomCoef);
-        fields.Field("_dropResourceHigh", self._dropResourceHigh);
-        fields.Field("_jumpDuration", self._jumpDuration);
-        fields.Field("_jumpCurve", self._jumpCurve);
-        fields.Field("_jumpFinalScale", self._jumpFinalScale);
-        fields.Field("_isCollectableCurrency", self._isCollectableCurrency);
-        fields.Field("_collectTime", self._collectTime);
-        fields.Field("_finalScale", self._finalScale);
-        fields.Field("_collectCurve", self._collectCurve);
+    static void Describe(engine::ContentFields<CollectableMovementSettings>& fields) {
+        fields.Field("_isLocalMovementEnabled", &CollectableMovementSettings::_isLocalMovementEnabled);
+        fields.Field("_localMoveTime", &CollectableMovementSettings::_localMoveTime);
+        fields.Field("_localCollectFinalScale", &CollectableMovementSettings::_localCollectFinalScale);
+        fields.Field("_localMoveCurve", &CollectableMovementSettings::_localMoveCurve);
+        fields.Field("_isCollectingByConverterEnabled",
+                     &CollectableMovementSettings::_isCollectingByConverterEnabled);
+        fields.Field("_jumpRandomCoef", &CollectableMovementSettings::_jumpRandomCoef);
+        fields.Field("_dropResourceHigh", &CollectableMovementSettings::_dropResourceHigh);
+        fields.Field("_jumpDuration", &CollectableMovementSettings::_jumpDuration);
+        fields.Field("_jumpCurve", &CollectableMovementSettings::_jumpCurve);
+        fields.Field("_jumpFinalScale", &CollectableMovementSettings::_jumpFinalScale);
+        fields.Field("_isCollectableCurrency", &CollectableMovementSettings::_isCollectableCurrency);
+        fields.Field("_collectTime", &CollectableMovementSettings::_collectTime);
+        fields.Field("_finalScale", &CollectableMovementSettings::_finalScale);
+        fields.Field("_collectCurve", &CollectableMovementSettings::_collectCurve);
     }
 
 private:

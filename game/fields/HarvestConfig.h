@@ -1,8 +1,10 @@
 // The economy of one crop: its price and how much a harvested tile yields.
 #pragma once
 
+#include "engine/content/ContentFields.h"
 #include "game/frame/HarvestType.h"
 #include "game/frame/Range.h"
+#include "game/machines/AuthoredValues.h"
 
 #include <cstdint>
 
@@ -14,12 +16,11 @@ struct HarvestConfig {
     Range<std::int32_t> HarvestCount; // units per harvested tile, both ends included
     std::int32_t ConvertRatio = 0;    // authored for the designers' sheet; no rule reads it
 
-    template <class Self, class Fields>
-    static void Describe(Self& self, Fields& fields) {
-        fields.Field("Type", self.Type);
-        fields.Field("SellingPrice", self.SellingPrice);
-        fields.Field("HarvestCount", self.HarvestCount);
-        fields.Field("ConvertRatio", self.ConvertRatio);
+    static void Describe(engine::ContentFields<HarvestConfig>& fields) {
+        fields.Field("Type", &HarvestConfig::Type).Required();
+        fields.Field("SellingPrice", &HarvestConfig::SellingPrice);
+        fields.Field("HarvestCount", &HarvestConfig::HarvestCount);
+        fields.Field("ConvertRatio", &HarvestConfig::ConvertRatio);
     }
 };
 

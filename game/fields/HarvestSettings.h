@@ -3,11 +3,13 @@
 #pragma once
 
 #include "engine/base/Math.h"
+#include "engine/content/ContentFields.h"
 #include "engine/curve/Curve.h"
 #include "game/fields/CollectableMovementSettings.h"
 #include "game/fields/HarvestConfig.h"
 #include "game/fields/HarvestVisualConfig.h"
 #include "game/frame/Range.h"
+#include "game/machines/AuthoredValues.h"
 
 #include <utility>
 #include <vector>
@@ -43,22 +45,21 @@ public:
     float DisappearDuration = 0;
     engine::Curve DisappearCurve = engine::Curve::Linear();
 
-    template <class Self, class Fields>
-    static void Describe(Self& self, Fields& fields) {
-        fields.Field("_harvestConfigs", self._harvestConfigs);
-        fields.Field("_harvestVisualConfigs", self._harvestVisualConfigs);
-        fields.Field("MovementSettings", self.MovementSettings);
-        fields.Field("AppearStartScale", self.AppearStartScale);
-        fields.Field("AppearDuration", self.AppearDuration);
-        fields.Field("AppearCurve", self.AppearCurve);
-        fields.Field("ShakeValue", self.ShakeValue);
-        fields.Field("ShakeDuration", self.ShakeDuration);
-        fields.Field("IdleDuration", self.IdleDuration);
-        fields.Field("IdleCurve", self.IdleCurve);
-        fields.Field("IdleRotation", self.IdleRotation);
-        fields.Field("DisappearFinalScale", self.DisappearFinalScale);
-        fields.Field("DisappearDuration", self.DisappearDuration);
-        fields.Field("DisappearCurve", self.DisappearCurve);
+    static void Describe(engine::ContentFields<HarvestSettings>& fields) {
+        fields.Field("_harvestConfigs", &HarvestSettings::_harvestConfigs);
+        fields.Field("_harvestVisualConfigs", &HarvestSettings::_harvestVisualConfigs);
+        fields.Field("MovementSettings", &HarvestSettings::MovementSettings);
+        fields.Field("AppearStartScale", &HarvestSettings::AppearStartScale);
+        fields.Field("AppearDuration", &HarvestSettings::AppearDuration);
+        fields.Field("AppearCurve", &HarvestSettings::AppearCurve);
+        fields.Field("ShakeValue", &HarvestSettings::ShakeValue);
+        fields.Field("ShakeDuration", &HarvestSettings::ShakeDuration);
+        fields.Field("IdleDuration", &HarvestSettings::IdleDuration);
+        fields.Field("IdleCurve", &HarvestSettings::IdleCurve);
+        fields.Field("IdleRotation", &HarvestSettings::IdleRotation);
+        fields.Field("DisappearFinalScale", &HarvestSettings::DisappearFinalScale);
+        fields.Field("DisappearDuration", &HarvestSettings::DisappearDuration);
+        fields.Field("DisappearCurve", &HarvestSettings::DisappearCurve);
     }
 
 private:

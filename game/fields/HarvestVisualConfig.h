@@ -1,10 +1,13 @@
 // The looks of one crop: icon, names, mesh, harvest particle and the templates built from it.
-// Assets are named: icons, meshes and object templates by their content names.
+// Icons and meshes are named by their asset names; templates are checked references.
 #pragma once
 
+#include "engine/content/ContentFields.h"
+#include "engine/content/ContentLibrary.h"
 #include "game/frame/HarvestAreaType.h"
 #include "game/frame/HarvestType.h"
 #include "game/frame/ParticleType.h"
+#include "game/machines/AuthoredValues.h"
 
 #include <string>
 #include <utility>
@@ -14,12 +17,11 @@ namespace furrow {
 
 struct HarvestAreaConfig {
     HarvestAreaType Type = HarvestAreaType::OneOnOne;
-    std::string HarvestTemplate; // the harvest area of that shape
+    engine::TemplateRef HarvestTemplate; // the harvest area of that shape
 
-    template <class Self, class Fields>
-    static void Describe(Self& self, Fields& fields) {
-        fields.Field("Type", self.Type);
-        fields.Field("HarvestTemplate", self.HarvestTemplate);
+    static void Describe(engine::ContentFields<HarvestAreaConfig>& fields) {
+        fields.Field("Type", &HarvestAreaConfig::Type).Required();
+        fields.Field("HarvestTemplate", &HarvestAreaConfig::HarvestTemplate);
     }
 };
 
@@ -33,7 +35,7 @@ public:
     std::string Icon; // everywhere the crop is shown: signs, bubbles, counters, popups
     std::string Name;
     std::string Description;
-    std::string RecycledHarvest; // the crop's path-riding object
+    engine::TemplateRef RecycledHarvest; // the crop's path-riding object
     ::furrow::ParticleType ParticleType =
         ::furrow::ParticleType::FruitCutter; // played when a tile of it is harvested
     std::string Mesh;                        // for fruit and carried crops
@@ -46,16 +48,15 @@ public:
         return nullptr;
     }
 
-    template <class Self, class Fields>
-    static void Describe(Self& self, Fields& fields) {
-        fields.Field("Type", self.Type);
-        fields.Field("Icon", self.Icon);
-        fields.Field("Name", self.Name);
-        fields.Field("Description", self.Description);
-        fields.Field("RecycledHarvest", self.RecycledHarvest);
-        fields.Field("ParticleType", self.ParticleType);
-        fields.Field("Mesh", self.Mesh);
-        fields.Field("_harvestAreaConfigs", self._harvestAreaConfigs);
+    static void Describe(engine::ContentFields<HarvestVisualConfig>& fields) {
+        fields.Field("Type", &HarvestVisualConfig::Type).Required();
+        fields.Field("Icon", &HarvestVisualConfig::Icon);
+        fields.Field("Name", &HarvestVisualConfig::Name);
+        fields.Field("Description", &HarvestVisualConfig::Description);
+        fields.Field("RecycledHarvest", &HarvestVisualConfig::RecycledHarvest);
+        fields.Field("ParticleType", &HarvestVisualConfig::ParticleType);
+        fields.Field("Mesh", &HarvestVisualConfig::Mesh);
+        fields.Field("_harvestAreaConfigs", &HarvestVisualConfig::_harvestAreaConfigs);
     }
 
 private:

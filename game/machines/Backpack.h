@@ -1,9 +1,11 @@
 // The scene component that builds its holder's harvest store and owns it; one per holder object.
 #pragma once
 
+#include "engine/content/ContentFields.h"
 #include "engine/core/Component.h"
 #include "engine/di/Container.h"
 #include "game/machines/IHarvestBackpack.h"
+#include "game/profile/JsonEnums.h"
 
 #include <memory>
 #include <utility>
@@ -56,6 +58,10 @@ public:
     explicit BarnBackpack(std::vector<HarvestType> types) : _types(std::move(types)) {}
 
     const std::vector<HarvestType>& Types() const { return _types; }
+
+    static void Describe(engine::ContentFields<BarnBackpack>& fields) {
+        fields.Field("_types", &BarnBackpack::_types);
+    }
 
 protected:
     std::unique_ptr<IHarvestBackpack> InitHarvestBackpack() override;

@@ -2,6 +2,7 @@
 // than with the workers because the barn's and the workers' stores are built from it.
 #pragma once
 
+#include "engine/content/ContentFields.h"
 #include <cstdint>
 
 namespace furrow {
@@ -18,17 +19,16 @@ public:
     float TractorAngularSpeed = 0;
     float TractorAcceleration = 0;
 
-    template <class Self, class Fields>
-    static void Describe(Self& self, Fields& fields) {
-        fields.Field("BarnBackpackSingleHarvestCapacity", self.BarnBackpackSingleHarvestCapacity);
-        fields.Field("StaffBackpackCapacity", self.StaffBackpackCapacity);
-        fields.Field("MaxWheelRotationSpeed", self.MaxWheelRotationSpeed);
-        fields.Field("CharacterSpeed", self.CharacterSpeed);
-        fields.Field("CharacterAngularSpeed", self.CharacterAngularSpeed);
-        fields.Field("CharacterAcceleration", self.CharacterAcceleration);
-        fields.Field("TractorSpeed", self.TractorSpeed);
-        fields.Field("TractorAngularSpeed", self.TractorAngularSpeed);
-        fields.Field("TractorAcceleration", self.TractorAcceleration);
+    static void Describe(engine::ContentFields<StaffSettings>& fields) {
+        fields.Field("BarnBackpackSingleHarvestCapacity", &StaffSettings::BarnBackpackSingleHarvestCapacity);
+        fields.Field("StaffBackpackCapacity", &StaffSettings::StaffBackpackCapacity);
+        fields.Field("MaxWheelRotationSpeed", &StaffSettings::MaxWheelRotationSpeed);
+        fields.Field("CharacterSpeed", &StaffSettings::CharacterSpeed);
+        fields.Field("CharacterAngularSpeed", &StaffSettings::CharacterAngularSpeed);
+        fields.Field("CharacterAcceleration", &StaffSettings::CharacterAcceleration);
+        fields.Field("TractorSpeed", &StaffSettings::TractorSpeed);
+        fields.Field("TractorAngularSpeed", &StaffSettings::TractorAngularSpeed);
+        fields.Field("TractorAcceleration", &StaffSettings::TractorAcceleration);
     }
 };
 

@@ -3,10 +3,12 @@
 // holds what level i gives and the price of reaching it from level i - 1.
 #pragma once
 
+#include "engine/content/ContentFields.h"
 #include "game/frame/AttachmentUpgradeType.h"
 #include "game/frame/LandPlotUpgradeType.h"
 #include "game/frame/MachineAttachmentType.h"
 #include "game/frame/MachineType.h"
+#include "game/machines/AuthoredValues.h"
 #include "game/profile/PriceData.h"
 
 #include <string>
@@ -19,10 +21,9 @@ struct MachinePerkLevelConfig {
     ::furrow::PriceData PriceData;
     float MovementSpeeds = 0; // the machine's top speed at this level, world units per second
 
-    template <class Self, class Fields>
-    static void Describe(Self& self, Fields& fields) {
-        fields.Field("PriceData", self.PriceData);
-        fields.Field("MovementSpeeds", self.MovementSpeeds);
+    static void Describe(engine::ContentFields<MachinePerkLevelConfig>& fields) {
+        fields.Field("PriceData", &MachinePerkLevelConfig::PriceData);
+        fields.Field("MovementSpeeds", &MachinePerkLevelConfig::MovementSpeeds);
     }
 };
 
@@ -35,10 +36,9 @@ struct UpgradeMachineConfig {
     const MachinePerkLevelConfig& GetPerkLevelConfig(int level) const;
     int GetMaxLevel() const { return static_cast<int>(LevelConfigs.size()) - 1; }
 
-    template <class Self, class Fields>
-    static void Describe(Self& self, Fields& fields) {
-        fields.Field("Type", self.Type);
-        fields.Field("LevelConfigs", self.LevelConfigs);
+    static void Describe(engine::ContentFields<UpgradeMachineConfig>& fields) {
+        fields.Field("Type", &UpgradeMachineConfig::Type).Required();
+        fields.Field("LevelConfigs", &UpgradeMachineConfig::LevelConfigs);
     }
 };
 
@@ -48,10 +48,9 @@ struct MachineAttachmentPerkLevel {
     // width in tiles here so the catalogue reads as a price list.
     float Value = 0;
 
-    template <class Self, class Fields>
-    static void Describe(Self& self, Fields& fields) {
-        fields.Field("PriceData", self.PriceData);
-        fields.Field("Value", self.Value);
+    static void Describe(engine::ContentFields<MachineAttachmentPerkLevel>& fields) {
+        fields.Field("PriceData", &MachineAttachmentPerkLevel::PriceData);
+        fields.Field("Value", &MachineAttachmentPerkLevel::Value);
     }
 };
 
@@ -61,10 +60,9 @@ struct MachineAttachmentPerkConfig {
 
     int GetMaxLevel() const { return static_cast<int>(PerkStages.size()) - 1; }
 
-    template <class Self, class Fields>
-    static void Describe(Self& self, Fields& fields) {
-        fields.Field("Type", self.Type);
-        fields.Field("PerkStages", self.PerkStages);
+    static void Describe(engine::ContentFields<MachineAttachmentPerkConfig>& fields) {
+        fields.Field("Type", &MachineAttachmentPerkConfig::Type).Required();
+        fields.Field("PerkStages", &MachineAttachmentPerkConfig::PerkStages);
     }
 };
 
@@ -84,10 +82,9 @@ public:
     // such perk or the perk has no stages.
     const MachineAttachmentPerkLevel& GetPerkLevelConfig(AttachmentUpgradeType type, int level) const;
 
-    template <class Self, class Fields>
-    static void Describe(Self& self, Fields& fields) {
-        fields.Field("_type", self._type);
-        fields.Field("_perkConfigs", self._perkConfigs);
+    static void Describe(engine::ContentFields<UpgradeMachineAttachmentConfig>& fields) {
+        fields.Field("_type", &UpgradeMachineAttachmentConfig::_type).Required();
+        fields.Field("_perkConfigs", &UpgradeMachineAttachmentConfig::_perkConfigs);
     }
 
 private:
@@ -103,12 +100,11 @@ struct UpgradeVisualConfig {
     std::string Name;
     std::string Description;
 
-    template <class Self, class Fields>
-    static void Describe(Self& self, Fields& fields) {
-        fields.Field("Type", self.Type);
-        fields.Field("Icon", self.Icon);
-        fields.Field("Name", self.Name);
-        fields.Field("Description", self.Description);
+    static void Describe(engine::ContentFields<UpgradeVisualConfig>& fields) {
+        fields.Field("Type", &UpgradeVisualConfig::Type).Required();
+        fields.Field("Icon", &UpgradeVisualConfig::Icon);
+        fields.Field("Name", &UpgradeVisualConfig::Name);
+        fields.Field("Description", &UpgradeVisualConfig::Description);
     }
 };
 
@@ -142,13 +138,12 @@ public:
     const MachineVisualConfig* GetMachineVisualConfig(MachineType type) const;
     const MachineAttachmentVisualConfig* GetMachineAttachmentVisualConfig(AttachmentUpgradeType type) const;
 
-    template <class Self, class Fields>
-    static void Describe(Self& self, Fields& fields) {
-        fields.Field("_upgradeMachineConfigs", self._upgradeMachineConfigs);
-        fields.Field("_upgradeMachineAttachmentConfigs", self._upgradeMachineAttachmentConfigs);
-        fields.Field("_upgradeLandPlotConfigs", self._upgradeLandPlotConfigs);
-        fields.Field("_machineVisualConfigs", self._machineVisualConfigs);
-        fields.Field("_machineAttachmentVisualConfigs", self._machineAttachmentVisualConfigs);
+    static void Describe(engine::ContentFields<UpgradeSettings>& fields) {
+        fields.Field("_upgradeMachineConfigs", &UpgradeSettings::_upgradeMachineConfigs);
+        fields.Field("_upgradeMachineAttachmentConfigs", &UpgradeSettings::_upgradeMachineAttachmentConfigs);
+        fields.Field("_upgradeLandPlotConfigs", &UpgradeSettings::_upgradeLandPlotConfigs);
+        fields.Field("_machineVisualConfigs", &UpgradeSettings::_machineVisualConfigs);
+        fields.Field("_machineAttachmentVisualConfigs", &UpgradeSettings::_machineAttachmentVisualConfigs);
     }
 
 private:

@@ -48,12 +48,14 @@ TEST(HarvestSettings, LookupsGiveTheFirstRecordOfACropOrNone) {
 
 TEST(HarvestVisualConfig, GivesTheFirstAreaOfAShapeOrNone) {
     const HarvestVisualConfig tomato = Looks(HarvestType::Tomato, "Tomato",
-                                             {{HarvestAreaType::OneOnThree, "TomatoAreaNarrow"},
-                                              {HarvestAreaType::ThreeOnOne, "TomatoAreaWide"},
-                                              {HarvestAreaType::OneOnThree, "Unused"}});
+                                             {{HarvestAreaType::OneOnThree, {"TomatoAreaNarrow"}},
+                                              {HarvestAreaType::ThreeOnOne, {"TomatoAreaWide"}},
+                                              {HarvestAreaType::OneOnThree, {"Unused"}}});
     ASSERT_NE(tomato.GetHarvestAreaConfig(HarvestAreaType::OneOnThree), nullptr);
-    EXPECT_EQ(tomato.GetHarvestAreaConfig(HarvestAreaType::OneOnThree)->HarvestTemplate, "TomatoAreaNarrow");
-    EXPECT_EQ(tomato.GetHarvestAreaConfig(HarvestAreaType::ThreeOnOne)->HarvestTemplate, "TomatoAreaWide");
+    EXPECT_EQ(tomato.GetHarvestAreaConfig(HarvestAreaType::OneOnThree)->HarvestTemplate.Name,
+              "TomatoAreaNarrow");
+    EXPECT_EQ(tomato.GetHarvestAreaConfig(HarvestAreaType::ThreeOnOne)->HarvestTemplate.Name,
+              "TomatoAreaWide");
     EXPECT_EQ(tomato.GetHarvestAreaConfig(HarvestAreaType::OneOnOne), nullptr);
     EXPECT_EQ(tomato.GetHarvestAreaConfig(HarvestAreaType::TwoOnThree), nullptr);
 }

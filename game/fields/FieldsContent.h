@@ -1,0 +1,13 @@
+// The fields' classes that content files may name.
+#pragma once
+
+namespace engine {
+class ComponentRegistry;
+}
+
+namespace furrow {
+
+// The crop catalogue. Once, before loading content.
+void RegisterFieldsContent(engine::ComponentRegistry& registry);
+
+} // namespace furrow

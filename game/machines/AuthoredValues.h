@@ -1,0 +1,78 @@
+// How the game's small value types are written in content files:
+//   Range<T>   {"Min": 2, "Max": 4}
+//   PriceData  {"_currencyType": "Money", "_count": 3000}   (_count may be left out: 0)
+// Enumerations are written by value name (the tables of game/frame, bridged by game/profile/JsonEnums.h).
+#pragma once
+
+#include "engine/content/ContentValue.h"
+#include "game/frame/Range.h"
+#include "game/profile/JsonEnums.h"
+#include "game/profile/PriceData.h"
+
+#include <string>
+#include <string_view>
+
+namespace furrow::detail {
+
+// Reads the object's members through `read(name, json, context)` and fails on any other member.
+template <class Read>
+void ReadMembers(const engine::Json& json, const engine::ContentReadContext& context,
+                 std::initializer_list<std::string_view> names, Read read) {
+    if (!json.is_object())
+        context.Expected("an object", json);
+    for (const auto& [member, value] : json.items()) {
+        bool known = false;
+        for (std::string_view name : names)
+            known = known || member == name;
+        if (!known)
+            context.Member(member).Fail("unknown field");
+        read(std::string_view(member), value, context.Member(member));
+    }
+}
+
+} // namespace furrow::detail
+
+template <class T>
+struct engine::ContentValue<furrow::Range<T>> {
+    static void Read(const Json& json, furrow::Range<T>& value, const ContentReadContext& context) {
+        furrow::detail::ReadMembers(
+            json, context, {"Min", "Max"},
+            [&](std::string_view name, const Json& member, const ContentReadContext& at) {
+                T bound{};
+                ReadContent(member, bound, at);
+                if (name == "Min")
+                    value.SetupMin(bound);
+                else
+                    value.SetupMax(bound);
+            });
+    }
+    static Json Write(const furrow::Range<T>& value) {
+        Json out = Json::object();
+        out["Min"] = WriteContent(value.Min());
+        out["Max"] = WriteContent(value.Max());
+        return out;
+    }
+};
+
+template <>
+struct engine::ContentValue<furrow::PriceData> {
+    static void Read(const Json& json, furrow::PriceData& value, const ContentReadContext& context) {
+        furrow::CurrencyType type = value.Type();
+        float count = value.Count();
+        furrow::detail::ReadMembers(
+            json, context, {"_currencyType", "_count"},
+            [&](std::string_view name, const Json& member, const ContentReadContext& at) {
+                if (name == "_currencyType")
+                    ReadContent(member, type, at);
+                else
+                    ReadContent(member, count, at);
+            });
+        value = furrow::PriceData(type, count);
+    }
+    static Json Write(const furrow::PriceData& value) {
+        Json out = Json::object();
+        out["_currencyType"] = WriteContent(value.Type());
+        out["_count"] = WriteContent(value.Count());
+        return out;
+    }
+};
