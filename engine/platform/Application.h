@@ -24,6 +24,7 @@ struct AppConfig {
     int multisample = 4;     // MSAA samples of the windowed back buffer (0: none); dropped if refused
     float targetFps = 60.0f; // frame pacing; 0 runs unpaced
     bool vsync = false;      // the game paces itself; a swap interval would fight it
+    bool preferGles = false; // ask for GL ES 3.0 before desktop GL 3.3 (phones, and tests of the ES path)
 };
 
 // What a frame's render callback is told.

@@ -92,8 +92,11 @@ public:
         };
         const int samples = std::max(0, config.multisample);
         std::vector<Attempt> attempts;
-        for (auto [profile, major, minor] :
-             {std::tuple{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3}, std::tuple{SDL_GL_CONTEXT_PROFILE_ES, 3, 0}}) {
+        std::vector<std::tuple<int, int, int>> apis = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3},
+                                                       {SDL_GL_CONTEXT_PROFILE_ES, 3, 0}};
+        if (config.preferGles)
+            std::swap(apis[0], apis[1]);
+        for (auto [profile, major, minor] : apis) {
             if (samples > 0)
                 attempts.push_back({profile, major, minor, samples});
             attempts.push_back({profile, major, minor, 0}); // a driver may refuse multisampling only

@@ -3,6 +3,8 @@
 #include "engine/platform/Application.h"
 #include "engine/render/Renderer.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -179,4 +181,53 @@ TEST_F(DemoWindow, TheFieldCostsOneDrawPerMeshNotPerTile) {
     EXPECT_GT(stats.instances, 150);
     EXPECT_LT(stats.meshDrawCalls, 16);
     EXPECT_GT(stats.shadowDrawCalls, 0);
+}
+
+// The same renderer on a GL ES 3.0 context: the shaders keep to what both dialects share.
+TEST(GlesWindow, DrawsLitInstancedTilesAndTextOnAnEsContext) {
+    auto app = CreateWindowedApplication();
+    AppConfig config;
+    config.preferGles = true;
+    config.width = 320;
+    config.height = 480;
+    std::string error;
+    ASSERT_TRUE(app->Open(config, error)) << error;
+    ASSERT_TRUE(app->IsGles()) << "no GL ES context under xvfb-run";
+    RenderResources resources;
+    Renderer renderer(resources);
+    ASSERT_TRUE(renderer.Initialize(error)) << error;
+    EXPECT_TRUE(renderer.IsGles());
+    auto font = Font::Load(Font::kDefaultPath, &resources, error);
+    ASSERT_TRUE(font) << error;
+
+    MeshId tile = resources.AddMesh(MakeRoundedBox({0.9f, 0.2f, 0.9f}, 0.05f, 1));
+    MaterialId soil = resources.AddMaterial({"soil", {1, 1, 1, 1}, Shading::Lit, true, true, false});
+    DrawList draws;
+    const Rgba red{0.9f, 0.15f, 0.1f, 1}, blue{0.1f, 0.3f, 0.9f, 1};
+    for (int x = -4; x <= 4; ++x)
+        for (int z = -4; z <= 4; ++z)
+            draws.Submit(tile, soil, glm::translate(Mat4(1.0f), Vec3(x, 0, z)), x < 0 ? red : blue);
+    RenderFrame frame;
+    frame.draws = &draws;
+    frame.camera.position = {0, 12, -0.01f};
+    frame.camera.LookAt({0, 0, 0});
+    frame.camera.fieldOfView = 50;
+    Batch2D ui;
+    ui.AddRect({10, 10, 120, 40}, {1, 0.8f, 0.1f, 1}, 12);
+    ui.AddText(*font, "ES", {140, 10}, 32, {.color = {1, 1, 1, 1}, .outlineWidth = 2});
+    Vec2 size = app->DrawableSize();
+    frame.screen = {{&ui, ScreenTransform(size.x, size.y)}};
+    renderer.Render(frame, int(size.x), int(size.y));
+    Image shot = renderer.ReadPixels(int(size.x), int(size.y));
+    EXPECT_EQ(renderer.Stats().meshDrawCalls, 1);
+
+    // Looking straight down from above the middle: red tiles on the screen's left, blue on its right.
+    Vec3 left = frame.camera.WorldToScreenPoint({-2, 0.1f, 0}),
+         right = frame.camera.WorldToScreenPoint({2, 0.1f, 0});
+    Rgba l = shot.ColorAt(int(left.x), int(left.y)), r = shot.ColorAt(int(right.x), int(right.y));
+    EXPECT_GT(l.r, l.b + 0.2f);
+    EXPECT_GT(r.b, r.r + 0.2f);
+    Rgba panel = shot.ColorAt(70, 30);
+    EXPECT_GT(panel.r, 0.9f);
+    EXPECT_LT(panel.b, 0.3f);
 }
