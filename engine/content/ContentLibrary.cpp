@@ -339,7 +339,14 @@ SceneRecipe ContentLibrary::SceneRecipeFor(std::string_view name) {
 
 SceneLoadOperation& ContentLibrary::LoadSceneAsync(SceneManager& scenes, std::string name,
                                                    LoadSceneMode mode) {
-    SceneRecipe recipe = SceneRecipeFor(name);
+    SceneRecipe recipe;
+    try {
+        recipe = SceneRecipeFor(name);
+    } catch (const ContentError& error) {
+        if (_failedLoad->empty())
+            *_failedLoad = error.what();
+        throw;
+    }
     SceneLoadOperation& operation = scenes.LoadSceneAsync(name, std::move(recipe), mode);
     // The library may be gone when a load it started completes; the record of failure is shared.
     operation.OnCompleted([name, failed = _failedLoad](SceneLoadOperation& done) {

@@ -117,8 +117,8 @@ public:
     SceneRecipe SceneRecipeFor(std::string_view name);
     SceneLoadOperation& LoadSceneAsync(SceneManager& scenes, std::string name,
                                        LoadSceneMode mode = LoadSceneMode::Single);
-    // The error of the first scene load through this library that failed, or "". The game treats it as
-    // fatal: it prints it and exits.
+    // The error of the first scene load through this library that failed (or threw), or "". The game
+    // treats it as fatal: it prints it and exits.
     const std::string& FailedLoad() const { return *_failedLoad; }
     // Grid instances one recipe step builds.
     static constexpr std::size_t GridChunk = 25;
