@@ -1,6 +1,6 @@
-// The base of a scene component that is one process-wide service (T is the derived class itself):
-// pools, sound, particles, overlays and world widgets. The project container instantiates each from its
-// template, injects it before it activates and keeps it for the whole process.
+// Base of the scene-resident managers that live for the whole process as single services (pools,
+// sounds, particles, overlays, world widgets). The container creates each from its object template and
+// injects it before it activates; activation runs Init, destruction runs DeInit.
 #pragma once
 
 #include "engine/content/ContentLibrary.h"
@@ -13,19 +13,27 @@ namespace furrow {
 template <class T>
 class ServiceBehaviour : public engine::Component {
 public:
+    ~ServiceBehaviour() override = default;
+
+    // Where the object template of T lives among the content templates.
+    static std::string ManagerTemplatePath(const std::string& className) { return "ServiceManagers/" + className; }
+    static std::string TemplatePath() { return ManagerTemplatePath(engine::ContentTypeName<T>()); }
     // The object template of T (content/templates/ServiceManagers/<T>.json): the template, not an
     // instance. A missing or broken template throws engine::ContentError.
     static const engine::ObjectTemplate& GetManager(engine::ContentLibrary& content) {
         return content.Template(TemplatePath());
     }
-    static std::string TemplatePath() { return "ServiceManagers/" + engine::ContentTypeName<T>(); }
 
 protected:
+    ServiceBehaviour() = default;
+    ServiceBehaviour(const ServiceBehaviour&) = default;
+
+    void Awake() override { Init(); }
+    void OnDestroy() override { DeInit(); }
+
     // Overrides call the base first.
-    void OnEnable() override { Init(); }
     virtual void Init() {}
     virtual void DeInit() {}
-    void OnDestroy() override { DeInit(); }
 };
 
 } // namespace furrow
