@@ -272,7 +272,7 @@ void DemoScene::Build(bool autopilot) {
     };
 
     SceneObject& sun = scene.CreateObject("Sun");
-    sun.GetTransform().SetEulerAngles({46, -32, 0});
+    sun.GetTransform().SetEulerAngles({48, 38, 0});
     sun.AddComponent<DirectionalLight>().SetIntensity(0.78f);
 
     place("Grass", plane, ground, {0, 0, 0}).SetColor(kGrass);
@@ -352,7 +352,7 @@ void DemoScene::Build(bool autopilot) {
 
     RenderSettings& settings = _world.Settings();
     settings.shadows.distance = 42;
-    settings.shadows.strength = 0.55f;
+    settings.shadows.strength = 0.6f;
     settings.environment.fogStart = 45;
     settings.environment.fogEnd = 140;
 }
