@@ -1,5 +1,7 @@
 #include "engine/json/Json.h"
+#include "engine/json/JsonFields.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -71,7 +73,39 @@ void ThrowNotAName(std::string_view path, std::string_view name, std::string_vie
     throw JsonError(std::string(path) + ": " + Excerpt(name) + " is not a " + std::string(typeName) +
                     " name");
 }
+void AppendInteger(std::string& out, long long value) {
+    char buffer[24];
+    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, end);
+}
+
+void AppendNumber(std::string& out, double value) {
+    // Rare in records; nlohmann's own printer keeps the bytes identical to DumpJson.
+    out += Json(value).dump();
+}
 } // namespace detail
+
+void JsonTextWriter::WriteString(std::string& out, std::string_view text) {
+    bool plain = true;
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte >= 0x7f || c == '"' || c == '\\') {
+            plain = false;
+            break;
+        }
+    }
+    if (plain) {
+        out += '"';
+        out += text;
+        out += '"';
+        return;
+    }
+    try {
+        out += Json(std::string(text)).dump();
+    } catch (const Json::exception& error) {
+        throw JsonError(WithoutPrefix(error.what()));
+    }
+}
 
 Json ParseJson(std::string_view text, int maxDepth) {
     if (NestingDepth(text, maxDepth) > maxDepth)

@@ -101,6 +101,126 @@ Json JsonFieldWriter::ToJson(const T& value) {
     }
 }
 
+// Writes a record straight to text, exactly as DumpJson(WriteRecord(record)) would, without building the
+// JSON tree first: a save on every physics step must not pay for a tree it throws away.
+class JsonTextWriter {
+public:
+    JsonTextWriter(std::string& out, int depth) : _out(out), _depth(depth) {}
+
+    template <class T>
+    void Field(std::string_view name, const T& value) {
+        Open();
+        NewLine(_depth + 1);
+        WriteString(_out, name);
+        _out += ": ";
+        Write(_out, value, _depth + 1);
+    }
+    void Computed(std::string_view name, bool value) { Field(name, value); }
+    void Close() {
+        if (!_opened) {
+            _out += "{}";
+            return;
+        }
+        NewLine(_depth);
+        _out += '}';
+    }
+
+    template <class T>
+    static void Write(std::string& out, const T& value, int depth);
+    // A quoted, escaped string; throws JsonError when it is not valid UTF-8.
+    static void WriteString(std::string& out, std::string_view text);
+
+private:
+    void Open() {
+        _out += _opened ? "," : "{";
+        _opened = true;
+    }
+    void NewLine(int depth) {
+        _out += '\n';
+        _out.append(static_cast<std::size_t>(depth) * 2, ' ');
+    }
+
+    std::string& _out;
+    int _depth;
+    bool _opened = false;
+};
+
+// The record as the save format's text (two spaces per level); the same bytes as DumpJson(WriteRecord()).
+template <class T>
+std::string DumpRecord(const T& record) {
+    std::string out;
+    out.reserve(256);
+    JsonTextWriter::Write(out, record, 0);
+    return out;
+}
+
+namespace detail {
+void AppendInteger(std::string& out, long long value);
+void AppendNumber(std::string& out, double value);
+inline void NewLine(std::string& out, int depth) {
+    out += '\n';
+    out.append(static_cast<std::size_t>(depth) * 2, ' ');
+}
+} // namespace detail
+
+template <class T>
+void JsonTextWriter::Write(std::string& out, const T& value, int depth) {
+    if constexpr (std::is_same_v<T, bool>) {
+        out += value ? "true" : "false";
+    } else if constexpr (std::is_integral_v<T>) {
+        detail::AppendInteger(out, static_cast<long long>(value));
+    } else if constexpr (std::is_floating_point_v<T>) {
+        detail::AppendNumber(out, static_cast<double>(value));
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        WriteString(out, value);
+    } else if constexpr (NamedEnum<T>) {
+        detail::AppendInteger(out, static_cast<long long>(value));
+    } else if constexpr (detail::IsOptional<T>::value) {
+        if (value)
+            Write(out, *value, depth);
+        else
+            out += "null";
+    } else if constexpr (detail::IsEnumMap<T>::value) {
+        if (value.empty()) {
+            out += "{}";
+            return;
+        }
+        bool first = true;
+        for (const auto& [key, entry] : value) {
+            out += first ? "{" : ",";
+            first = false;
+            detail::NewLine(out, depth + 1);
+            std::optional<std::string_view> name = EnumName(key);
+            if (name)
+                WriteString(out, *name);
+            else
+                WriteString(out, std::to_string(static_cast<long long>(key)));
+            out += ": ";
+            Write(out, entry, depth + 1);
+        }
+        detail::NewLine(out, depth);
+        out += '}';
+    } else if constexpr (detail::IsVector<T>::value) {
+        if (value.empty()) {
+            out += "[]";
+            return;
+        }
+        bool first = true;
+        for (const auto& element : value) {
+            out += first ? "[" : ",";
+            first = false;
+            detail::NewLine(out, depth + 1);
+            Write(out, element, depth + 1);
+        }
+        detail::NewLine(out, depth);
+        out += ']';
+    } else {
+        JsonTextWriter writer(out, depth);
+        JsonAccess::Describe(value, writer);
+        writer.Close();
+    }
+}
+
 class JsonFieldReader {
 public:
     JsonFieldReader(const Json& object, std::string path) : _members(object, std::move(path)) {}

@@ -37,7 +37,7 @@ void Storage::Save(IStoragable& storagable) {
     }
     std::string text;
     try {
-        text = engine::DumpJson(data->ToJson());
+        text = data->ToText();
     } catch (const engine::JsonError& error) {
         engine::LogError("profile: '" + key + "' could not be written as JSON: " + Shorten(error.what()));
         return;

@@ -5,6 +5,7 @@
 #include "game/profile/JsonEnums.h"
 
 #include <memory>
+#include <string>
 
 namespace furrow {
 
@@ -14,6 +15,8 @@ public:
 
     // The record as a JSON object, members in declaration order.
     virtual engine::Json ToJson() const = 0;
+    // The document text of the record: the same bytes as engine::DumpJson(ToJson()), made faster.
+    virtual std::string ToText() const = 0;
     // A new record of this record's own class read from `json`; throws engine::JsonError when rejected.
     virtual std::unique_ptr<StorageData> NewFromJson(const engine::Json& json) const = 0;
     // A new record of this record's own class with its defaults.
@@ -31,6 +34,7 @@ template <class T>
 class StorageRecord : public StorageData {
 public:
     engine::Json ToJson() const override { return engine::WriteRecord(static_cast<const T&>(*this)); }
+    std::string ToText() const override { return engine::DumpRecord(static_cast<const T&>(*this)); }
     std::unique_ptr<StorageData> NewFromJson(const engine::Json& json) const override {
         return std::make_unique<T>(engine::ReadRecord<T>(json, ""));
     }

@@ -1,6 +1,5 @@
 #include "game/services/OrvoSdk.h"
 
-#include "engine/base/Log.h"
 #include "engine/json/Json.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/task/TaskScheduler.h"
@@ -28,8 +27,6 @@ void OrvoSdk::Construct(engine::KeyValueStore& store, OrvoSdkSettings* settings)
     _store = &store;
     if (settings)
         _settings = *settings;
-    if (_settings.AppKey.empty())
-        engine::LogInfo("orvo: no app key in OrvoSdkSettings; events wait in the outbox");
 }
 
 void OrvoSdk::Record(std::string_view kind, std::string_view name, const std::string& payload) {

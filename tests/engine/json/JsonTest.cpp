@@ -209,6 +209,39 @@ TEST(JsonFields, WriteInDescribedOrderWithNumbersNamesAndNulls) {
 })");
 }
 
+struct Labelled {
+    std::string Label;
+    double Weight = 0;
+    std::vector<std::int32_t> Sizes;
+    std::optional<Fruit> Kind;
+    bool operator==(const Labelled&) const = default;
+
+    template <class Self, class Fields>
+    static void Describe(Self& self, Fields& fields) {
+        fields.Field("Label", self.Label);
+        fields.Field("Weight", self.Weight);
+        fields.Field("Sizes", self.Sizes);
+        fields.Field("Kind", self.Kind);
+    }
+};
+
+struct Empty {
+    template <class Self, class Fields>
+    static void Describe(Self&, Fields&) {}
+};
+
+TEST(JsonFields, TheTextWriterPrintsTheSameBytesAsTheTreePrinter) {
+    EXPECT_EQ(engine::DumpRecord(SampleOrchard()), engine::DumpJson(engine::WriteRecord(SampleOrchard())));
+    EXPECT_EQ(engine::DumpRecord(Orchard()), engine::DumpJson(engine::WriteRecord(Orchard())));
+    EXPECT_EQ(engine::DumpRecord(Empty()), "{}");
+    for (const Labelled& labelled :
+         {Labelled{"plain", 0.5, {1, -2}, Fruit::Plum},
+          Labelled{"quote \" back\\ tab\t nl\n \x01 caf\xc3\xa9", 1e9, {}, {}}, Labelled{"", -0.0, {0}, {}}})
+        EXPECT_EQ(engine::DumpRecord(labelled), engine::DumpJson(engine::WriteRecord(labelled)))
+            << labelled.Label;
+    EXPECT_THROW(engine::DumpRecord(Labelled{"\xff", 0, {}, {}}), JsonError);
+}
+
 TEST(JsonFields, ReadBackWhatWasWritten) {
     Orchard original = SampleOrchard();
     Json written = engine::WriteRecord(original);

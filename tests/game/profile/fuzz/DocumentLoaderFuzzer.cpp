@@ -1,6 +1,7 @@
 // libFuzzer target: any stored text fed to the profile document loader. The first byte picks the record;
 // the rest is the document. The loader may reject (JsonError) but must never crash, hang or leak, and
-// whatever it accepts must write back to a text that reads back to the same record.
+// whatever it accepts must write back to a text that reads back to the same record (and the fast text
+// writer must agree with the tree printer byte for byte).
 #include "engine/json/Json.h"
 #include "game/profile/LevelDataStorageData.h"
 #include "game/profile/ProgressDataStorageData.h"
@@ -25,7 +26,7 @@ void Load(std::string_view text) {
     // Accepted: writing it and reading that back must be a fixed point.
     const std::string written = engine::DumpJson(loaded->ToJson());
     const std::string again = engine::DumpJson(loaded->NewFromJson(engine::ParseJson(written))->ToJson());
-    if (written != again)
+    if (written != again || loaded->ToText() != written)
         std::abort();
 }
 
