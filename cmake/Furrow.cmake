@@ -36,17 +36,19 @@ function(furrow_module target)
   endif()
 endfunction()
 
-# furrow_test(<name> [DEPS ...] [LABELS ...]): one GoogleTest binary from the folder's .cpp files.
+# furrow_test(<name> [DEPS ...]): one GoogleTest binary from the folder's .cpp files.
 function(furrow_test name)
-  cmake_parse_arguments(ARG "" "" "DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(test_${name} ${sources})
   target_compile_options(test_${name} PRIVATE ${FURROW_WARNINGS})
   target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} furrow_testsupport GTest::gmock GTest::gtest_main)
+  # The authored content tests check, also for runs outside ctest (FURROW_CONTENT_DIR wins when set).
+  target_compile_definitions(test_${name} PRIVATE FURROW_SOURCE_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")
+  # One variable only: discovered tests flatten a list of variables into property names.
   gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS "${name};${ARG_LABELS}"
-    ENVIRONMENT "SDL_AUDIODRIVER=dummy;FURROW_CONTENT_DIR=${PROJECT_SOURCE_DIR}/content")
+    PROPERTIES LABELS "${name}" ENVIRONMENT "SDL_AUDIODRIVER=dummy")
 endfunction()
 
 # furrow_bench(<name> [DEPS ...]): one Google Benchmark binary from the folder's .cpp files.
