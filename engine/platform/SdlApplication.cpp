@@ -224,6 +224,8 @@ private:
         if (_sdlStarted)
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         _sdlStarted = false;
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
+            SDL_Quit(); // the last user of SDL lets it release its own state
     }
 
     void UpdateSizes() {
