@@ -5,10 +5,12 @@
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/Model.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <tuple>
 
 namespace engine::demo {
 
@@ -325,6 +327,18 @@ void DemoScene::Build(bool autopilot) {
     }
     place("Rail", box, props, {-5.9f, 0.65f, 5.8f}, {0.08f, 0.1f, 10.6f}).SetColor(kWhite);
     place("Rail", box, props, {5.9f, 0.65f, 5.8f}, {0.08f, 0.1f, 10.6f}).SetColor(kWhite);
+
+    // An interaction area on the grass between the fields: a flat rounded pad with a white rim.
+    for (auto [size, color, lift] : {std::tuple{Vec2(2.6f, 1.5f), kWhite, 0.03f},
+                                     std::tuple{Vec2(2.3f, 1.2f), Rgba{1.0f, 0.78f, 0.22f, 1}, 0.035f}}) {
+        SceneObject& pad = scene.CreateObject("AreaPad");
+        pad.GetTransform().SetPosition({kAreaPosition.x, lift, kAreaPosition.z});
+        SpriteRenderer& sprite = pad.AddComponent<SpriteRenderer>();
+        sprite.SetFacing(SpriteFacing::Ground);
+        sprite.SetSize(size);
+        sprite.SetColor(color);
+        sprite.SetCornerRadius(0.3f);
+    }
 
     SceneObject& tractor = scene.CreateObject("Tractor");
     tractor.GetTransform().SetPosition({-0.5f, 0, -3.0f});

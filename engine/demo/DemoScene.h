@@ -35,6 +35,8 @@ public:
     static constexpr int kFieldColumns = 10;
     static constexpr int kFieldRows = 10;
     static constexpr int kFields = 3;
+    // Where the demo's yellow interaction pad lies (on the grass between the fields).
+    static constexpr Vec3 kAreaPosition{0, 0.035f, 12.15f};
 
     // `audio` and `font` may be null (headless runs, no sound).
     DemoScene(SceneManager& scenes, RenderWorld& world, Input& input, AudioDevice* audio, const Font* font);

@@ -108,6 +108,7 @@ bool RenderWorld::Collect(RenderFrame& frame) {
     _lines.bounds = Bounds();
     frame.draws = &_draws;
     frame.lines = &_lines;
+    frame.world.clear();
     frame.shadows = _settings.shadows;
     frame.environment = _settings.environment;
     Camera* camera = MainCamera();
@@ -119,10 +120,31 @@ bool RenderWorld::Collect(RenderFrame& frame) {
         if (!sun->CastsShadows())
             frame.shadows.quality = ShadowQuality::Disable;
     }
-    SubmitContext context{_draws, _lines, frame.camera, _resources};
+    _canvasCount = 0;
+    SubmitContext context{_draws, _lines, frame.camera, _resources, *this};
     for (IRenderable* r : _renderables)
         r->SubmitTo(context);
+
+    // Blended flat things draw back to front, so nearer ones cover farther ones.
+    std::vector<std::pair<float, size_t>> order;
+    const Vec3 eye = frame.camera.position;
+    for (size_t i = 0; i < _canvasCount; ++i)
+        order.push_back({glm::length(Vec3(_canvases[i].canvasToWorld[3]) - eye), i});
+    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    frame.world.clear();
+    const Mat4 viewProjection = frame.camera.ViewProjection();
+    for (const auto& [distance, i] : order)
+        frame.world.push_back({_canvases[i].batch.get(), viewProjection * _canvases[i].canvasToWorld});
     return true;
+}
+
+Batch2D& RenderWorld::AddWorldCanvas(const Mat4& canvasToWorld) {
+    if (_canvasCount == _canvases.size())
+        _canvases.emplace_back();
+    WorldCanvas& canvas = _canvases[_canvasCount++];
+    canvas.batch->Clear();
+    canvas.canvasToWorld = canvasToWorld;
+    return *canvas.batch;
 }
 
 } // namespace engine

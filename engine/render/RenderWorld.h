@@ -26,6 +26,7 @@ struct SubmitContext {
     MeshData& lines;
     const CameraView& camera;
     const RenderResources& resources;
+    RenderWorld& world; // AddWorldCanvas for flat things placed in the world (sprites)
 };
 
 // Anything that puts geometry into a frame. The world keeps its slot; copies start unregistered.
@@ -106,8 +107,12 @@ public:
 
     // ---- frame
     // Fills `frame` from the main camera, the sun and every renderer (false with no camera). The draw
-    // list and lines belong to the world and stay valid until the next Collect.
+    // list, lines and sprite canvases belong to the world and stay valid until the next Collect.
+    // frame.world is replaced by the world's sprites (far to near); add UI world canvases after.
     bool Collect(RenderFrame& frame);
+    // During Collect: a 2-D batch drawn on a plane in the world; canvas units map through
+    // `canvasToWorld` (x right, y down on the canvas).
+    Batch2D& AddWorldCanvas(const Mat4& canvasToWorld);
 
 private:
     RenderResources& _resources;
@@ -120,6 +125,12 @@ private:
     std::vector<DirectionalLight*> _lights;
     DrawList _draws;
     MeshData _lines;
+    struct WorldCanvas {
+        std::unique_ptr<Batch2D> batch = std::make_unique<Batch2D>();
+        Mat4 canvasToWorld{1.0f};
+    };
+    std::vector<WorldCanvas> _canvases; // kept across frames so their storage is reused
+    size_t _canvasCount = 0;
     MeshId _particleMesh;
     MaterialId _particleMaterial;
 };

@@ -4,6 +4,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -180,6 +181,48 @@ TEST_F(World, LineRenderersAddRibbonsInWorldOrLocalSpace) {
     line.SetEnabled(false);
     world.Collect(frame);
     EXPECT_TRUE(frame.lines->vertices.empty());
+}
+
+TEST_F(World, SpritesBecomeWorldCanvasesPlacedByTheirFacingFarToNear) {
+    Camera& camera = AddCamera({0, 10, -10}, {0, 0, 0});
+    SceneObject& sign = scene.CreateObject("Sign");
+    sign.GetTransform().SetPosition({2, 1, 0});
+    SpriteRenderer& upright = sign.AddComponent<SpriteRenderer>();
+    upright.SetSize({2, 1});
+    upright.SetTexture(TextureId{3}, {0, 0, 0.5f, 1});
+    SceneObject& icon = scene.CreateObject("Icon");
+    icon.GetTransform().SetPosition({0, 0.05f, 20});
+    SpriteRenderer& flat = icon.AddComponent<SpriteRenderer>();
+    flat.SetFacing(SpriteFacing::Ground);
+    flat.SetColor({1, 1, 1, 0.8f});
+
+    RenderFrame frame;
+    ASSERT_TRUE(world.Collect(frame));
+    ASSERT_EQ(frame.world.size(), 2u);
+    EXPECT_EQ(frame.world[0].batch->Commands().size(), 1u);
+    // Far to near: the ground icon (20 units off) first, then the sign.
+    EXPECT_EQ(frame.world[1].batch->Commands()[0].texture, TextureId{3});
+
+    CameraView view = camera.View();
+    auto toWorld = [&](const SpriteRenderer& s, Vec2 canvas) {
+        return Vec3(s.CanvasToWorld(view) * Vec4(canvas, 0, 1));
+    };
+    // The sign's top-left corner (canvas -1, -0.5) is up and to the left of its centre.
+    Vec3 corner = toWorld(upright, {-1, -0.5f});
+    EXPECT_NEAR(corner.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(corner.y, 1.5f, 1e-5f);
+    // The ground icon lies flat; canvas up points north.
+    Vec3 north = toWorld(flat, {0, -0.5f});
+    EXPECT_NEAR(north.y, 0.05f, 1e-5f);
+    EXPECT_NEAR(north.z, 20.5f, 1e-5f);
+    // The billboard turns with the camera: its canvas right is the camera's right.
+    flat.SetFacing(SpriteFacing::Camera);
+    Vec3 right = toWorld(flat, {1, 0}) - icon.GetTransform().Position();
+    EXPECT_NEAR(glm::dot(glm::normalize(right), view.Right()), 1.0f, 1e-5f);
+
+    flat.SetEnabled(false);
+    world.Collect(frame);
+    EXPECT_EQ(frame.world.size(), 1u);
 }
 
 TEST_F(World, InstantiatedCopiesRegisterOnTheirOwn) {

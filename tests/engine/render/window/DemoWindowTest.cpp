@@ -162,13 +162,20 @@ TEST_F(DemoWindow, PloughedTilesLookDarkerThanDryOnes) {
 }
 
 TEST_F(DemoWindow, GrassSkyAndButtonAreWhereTheyShouldBe) {
-    // The strip of grass between the front field and the two behind it.
+    // The strip of grass between the front field and the two behind it, beside the pad.
     const Camera& camera = demo->GameCamera();
-    Vec3 grass = camera.WorldToScreenPoint({0, 0, 12.1f});
+    Vec3 grass = camera.WorldToScreenPoint({2.4f, 0, 12.1f});
     ASSERT_TRUE(OnScreen(grass));
     Rgba g = Pixel({grass.x, grass.y});
     EXPECT_GT(g.g, g.r);
     EXPECT_GT(g.g, g.b);
+    // The yellow interaction pad drawn as a world-space sprite on the grass.
+    Vec3 pad = camera.WorldToScreenPoint(demo::DemoScene::kAreaPosition);
+    ASSERT_TRUE(OnScreen(pad));
+    Rgba p = Pixel({pad.x, pad.y});
+    EXPECT_GT(p.r, 0.8f);
+    EXPECT_GT(p.g, 0.6f);
+    EXPECT_LT(p.b, 0.45f);
     // The orange upgrade button, top right.
     Rgba button = Pixel({shot->width - 101.0f, 30.0f});
     EXPECT_GT(button.r, 0.85f);
