@@ -105,6 +105,10 @@ bool ContentLibrary::HasTemplate(std::string_view name) const {
     return detail::IsContentName(name) && FileExists(_root / "templates" / (std::string(name) + ".json"));
 }
 
+bool ContentLibrary::HasSettings(std::string_view name) const {
+    return detail::IsContentName(name) && FileExists(_root / "settings" / (std::string(name) + ".json"));
+}
+
 bool ContentLibrary::HasScene(std::string_view name) const {
     return detail::IsContentName(name) && FileExists(_root / "scenes" / (std::string(name) + ".json"));
 }
@@ -191,6 +195,8 @@ void ContentValue<SettingsRef>::Read(const Json& json, SettingsRef& value,
         context.Fail("settings names are read only from content files");
     if (!context.Library()->Registry().FindSettings(name))
         context.Fail("no settings class is called \"" + name + "\"");
+    if (!context.Library()->HasSettings(name))
+        context.Fail("no settings file " + context.Library()->DisplayFile("settings", name));
     value = SettingsRef{name};
 }
 
@@ -376,8 +382,6 @@ void ContentLibrary::CheckAll() {
                                "no settings class is called \"" + name + "\"");
         ReadSettingsInto(name, info->check);
     }
-    for (const SettingsInfo* info : _registry->Settings())
-        ReadSettingsInto(info->name, info->check);
     for (const std::string& name : TemplateNames())
         Template(name);
     for (const std::string& name : SceneNames())

@@ -68,7 +68,8 @@ struct TemplateRef {
     friend bool operator==(const TemplateRef& a, const TemplateRef& b) { return a.Name == b.Name; }
 };
 
-// A field naming a registered settings class ("LevelSettings"); reading it checks the registry.
+// A field naming a registered settings class ("LevelSettings"); reading it checks the registry and that
+// the class's file exists.
 struct SettingsRef {
     std::string Name;
     friend bool operator==(const SettingsRef&, const SettingsRef&) = default;
@@ -111,6 +112,7 @@ public:
 
     // ---- scenes
     bool HasScene(std::string_view name) const;
+    bool HasSettings(std::string_view name) const;
     // One step per top-level object and per chunk of grid instances, and a last step that resolves
     // references and injects every component before the scene activates. Errors found while compiling
     // throw here; errors in values make a step fail (the load reports them in Error()).
@@ -127,7 +129,7 @@ public:
     // Builds `name` away from any live scene (nothing wakes, nothing is injected) and resolves every
     // reference; throws the first ContentError.
     void CheckScene(std::string_view name);
-    // Every settings file and registered settings class, every template and every scene.
+    // Every settings file (each must belong to a registered class), every template and every scene.
     void CheckAll();
     std::vector<std::string> SceneNames() const;
     std::vector<std::string> TemplateNames() const;

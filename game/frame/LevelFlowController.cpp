@@ -15,12 +15,11 @@
 namespace furrow {
 
 void LevelFlowController::Construct(LevelSettings& levelSettings, engine::SceneManager& scenes,
-                                    engine::ContentLibrary& content, UISystem* uiSystem,
-                                    IProgressData* progressData, ILevelData* levelData) {
+                                    engine::ContentLibrary& content, IProgressData* progressData,
+                                    ILevelData* levelData) {
     _levelSettings = &levelSettings;
     _scenes = &scenes;
     _content = &content;
-    _uiSystem = uiSystem;
     _progressData = progressData;
     _levelData = levelData;
 }
@@ -92,7 +91,7 @@ engine::Task<> LevelFlowController::FailAsync(std::function<void()> callback) {
     ShowFailWindow();
 }
 
-// FIXME: open the windows through _uiSystem (ShowWindow<MainWindow>() and the rest) once the window
+// FIXME: open the windows through the UISystem (ShowWindow<MainWindow>() and the rest) once the window
 // system exists; until then the flow runs without them.
 void LevelFlowController::ShowMainWindow() {}
 void LevelFlowController::ShowGameWindow() {}

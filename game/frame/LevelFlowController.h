@@ -3,23 +3,18 @@
 // Main thread; the delays are cooperative waits on the frame loop.
 #pragma once
 
+#include "engine/content/ContentLibrary.h"
+#include "engine/core/SceneManager.h"
 #include "engine/reactive/Event.h"
 #include "engine/task/Task.h"
+#include "game/frame/LevelSettings.h"
 #include "game/frame/WindowData.h"
+#include "game/profile/ILevelData.h"
+#include "game/profile/IProgressData.h"
 
 #include <functional>
 
-namespace engine {
-class ContentLibrary;
-class SceneManager;
-} // namespace engine
-
 namespace furrow {
-
-class IProgressData;
-class ILevelData;
-class LevelSettings;
-class UISystem;
 
 class LevelFlowController {
 public:
@@ -32,10 +27,10 @@ public:
     // True between Start and the end of the day; false at process start.
     bool IsStarted() const { return _isStarted; }
 
-    // Injected twice: once at installation, and again when "UICommon" has registered the UISystem.
-    void Construct(LevelSettings& levelSettings, engine::SceneManager& scenes,
-                   engine::ContentLibrary& content, UISystem* uiSystem, IProgressData* progressData,
-                   ILevelData* levelData);
+    // Injected twice: once at installation, and again when "UICommon" has registered its objects.
+    // FIXME: takes the optional UISystem* too once the window system exists.
+    void Construct(LevelSettings& levelSettings, engine::SceneManager& scenes, engine::ContentLibrary& content,
+                   IProgressData* progressData, ILevelData* levelData);
 
     // Loads the scene of LevelSettings.GetLevelConfig in place of the current level scene (the
     // "UICommon" scene and the container's objects survive), raises Loaded, calls `callback`, shows the
@@ -56,7 +51,7 @@ private:
     void Finish(bool isWin, const std::function<void()>& callback);
 
     // The window system is not in the game yet: these are where the level flow opens its windows
-    // (MainWindow, GameWindow, ResultWindow with the data, FailWindow) through _uiSystem.
+    // (MainWindow, GameWindow, ResultWindow with the data, FailWindow) through the UISystem.
     void ShowMainWindow();
     void ShowGameWindow();
     void ShowResultWindow(const WindowData& data);
@@ -70,7 +65,6 @@ private:
     LevelSettings* _levelSettings = nullptr;
     engine::SceneManager* _scenes = nullptr;
     engine::ContentLibrary* _content = nullptr;
-    UISystem* _uiSystem = nullptr;
     IProgressData* _progressData = nullptr;
     ILevelData* _levelData = nullptr;
 };

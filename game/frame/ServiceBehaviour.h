@@ -16,7 +16,9 @@ public:
     ~ServiceBehaviour() override = default;
 
     // Where the object template of T lives among the content templates.
-    static std::string ManagerTemplatePath(const std::string& className) { return "ServiceManagers/" + className; }
+    static std::string ManagerTemplatePath(const std::string& className) {
+        return "ServiceManagers/" + className;
+    }
     static std::string TemplatePath() { return ManagerTemplatePath(engine::ContentTypeName<T>()); }
     // The object template of T (content/templates/ServiceManagers/<T>.json): the template, not an
     // instance. A missing or broken template throws engine::ContentError.

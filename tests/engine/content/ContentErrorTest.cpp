@@ -197,7 +197,10 @@ TEST_F(ContentFixture, MissingFilesAndBrokenSettingsNameTheirFile) {
     EXPECT_EQ(ErrorOf([&] { Library().CheckAll(); }),
               "content/settings/OrphanSettings.json: no settings class is called \"OrphanSettings\"");
     std::filesystem::remove(dir.Path() / "settings/OrphanSettings.json");
-    std::filesystem::remove(dir.Path() / "settings/FarmSettings.json");
-    EXPECT_EQ(ErrorOf([&] { Library().CheckAll(); }), "content/settings/FarmSettings.json: file not found")
-        << "a registered settings class needs its file";
+    std::filesystem::remove(dir.Path() / "settings/TimingSettings.json");
+    Write("settings/FarmSettings.json", R"({"Others": ["TimingSettings"]})");
+    EXPECT_EQ(ErrorOf([&] { Library().CheckAll(); }),
+              "content/settings/FarmSettings.json: FarmSettings.Others[0]: no settings file "
+              "content/settings/TimingSettings.json")
+        << "a settings asset named in content needs its file";
 }

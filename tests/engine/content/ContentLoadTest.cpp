@@ -263,6 +263,7 @@ TEST_F(ContentFixture, InstantiateByNameBuildsAnInjectedActiveCopyEachTime) {
 
 TEST_F(ContentFixture, SettingsReadNestedRecordsEnumNamesAndTemplateNames) {
     Write("templates/Tile.json", kTileTemplate);
+    Write("settings/TimingSettings.json", R"({"LoadingTime": 1, "FadeTime": 1})");
     Write("settings/FarmSettings.json", R"({
       "Speed": 4.5, "FirstStage": "Irrigating", "TileTemplate": "Tile", "Others": ["TimingSettings"],
       "_presets": [{"Level": 0, "Coin": 100}, {"Level": 3, "Coin": 400}]
