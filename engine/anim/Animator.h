@@ -24,7 +24,7 @@ public:
     // The controller must be compiled; it is shared, never copied.
     explicit Animator(std::shared_ptr<const AnimatorController> controller);
 
-    static int32_t StringToHash(std::string_view name) { return AnimatorHash(name); }
+    static constexpr int32_t StringToHash(std::string_view name) { return AnimatorHash(name); }
     const AnimatorController& Controller() const { return *_controller; }
 
     // ---- parameters (an unknown id or a wrong kind logs a warning once and is ignored)

@@ -5,16 +5,6 @@
 
 namespace engine {
 
-int32_t AnimatorHash(std::string_view name) {
-    // FNV-1a: stable across runs and platforms, so hashed ids may be written into content.
-    uint32_t h = 2166136261u;
-    for (unsigned char c : name) {
-        h ^= c;
-        h *= 16777619u;
-    }
-    return static_cast<int32_t>(h);
-}
-
 namespace {
 
 [[noreturn]] void Fail(const std::string& controller, const std::string& message) {

@@ -15,7 +15,16 @@
 namespace engine {
 
 // The id a name is known by at run time (parameters, states, triggers named after states).
-int32_t AnimatorHash(std::string_view name);
+// FNV-1a: stable across runs and platforms, so hashed ids may be written into content, and constexpr,
+// so a game's named ids are constants with no start-up order to worry about.
+constexpr int32_t AnimatorHash(std::string_view name) {
+    uint32_t h = 2166136261u;
+    for (char c : name) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 16777619u;
+    }
+    return static_cast<int32_t>(h);
+}
 
 enum class AnimatorParameterType { Float = 0, Bool = 1, Trigger = 2 };
 

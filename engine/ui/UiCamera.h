@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/base/Math.h"
+#include "engine/render/CameraView.h"
 
 namespace engine {
 
@@ -19,5 +20,10 @@ struct UiCameraView {
     // 0..1 across the viewport from the top-left.
     Vec2 ScreenToViewportPoint(Vec2 screen) const;
 };
+
+// What the UI needs of a renderer camera's view this frame.
+inline UiCameraView UiCameraViewOf(const CameraView& view) {
+    return {view.ViewProjection(), view.viewportSize};
+}
 
 } // namespace engine

@@ -1,0 +1,11 @@
+// engine/camera/CameraContent: the camera rig classes content files may name (VirtualCamera, CameraRig).
+// Owns no content. Register once, before loading, on the main thread.
+#pragma once
+
+namespace engine {
+
+class ComponentRegistry;
+
+void RegisterCameraContent(ComponentRegistry& registry);
+
+} // namespace engine
