@@ -235,13 +235,14 @@ void Container::InitBinding(detail::Binding& binding) {
 
 template <class Impl>
 BindingBuilder<Impl> Container::BindNew() {
-    static_assert(std::is_default_constructible_v<Impl> || std::is_abstract_v<Impl>,
-                  "Bind<Impl>() makes the instance with new Impl(); use FromMethod otherwise");
     detail::Binding& binding = AddBinding(DemangledName(typeid(Impl)));
     InitBinding<Impl>(binding);
     binding.create = [](Container& container, detail::Binding& b) {
         if constexpr (std::is_abstract_v<Impl>) {
             throw InjectionError(b.name + " is abstract: bind it to a concrete type or use FromMethod");
+        } else if constexpr (!std::is_default_constructible_v<Impl>) {
+            // Only reached when no FromMethod replaced this default way of making it.
+            throw InjectionError(b.name + " has no default constructor: bind it with FromMethod");
         } else {
             auto object = std::make_unique<Impl>();
             // Construct runs before anyone can reach the object; if it throws the object is dropped.

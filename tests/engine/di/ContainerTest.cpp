@@ -305,6 +305,20 @@ TEST_F(ContainerBindings, FromMethodRunsOnceAndMayBindNothing) {
     EXPECT_EQ(calls, 2);
 }
 
+TEST_F(ContainerBindings, TypeWithoutDefaultConstructorIsMadeByItsMethodOnly) {
+    struct Needy {
+        explicit Needy(int seed) : seed(seed) {}
+        int seed;
+    };
+    Container container;
+    container.Bind<Needy>().FromMethod([](Container&) { return std::make_unique<Needy>(7); });
+    EXPECT_EQ(container.Resolve<Needy>().seed, 7);
+
+    Container forgot;
+    forgot.Bind<Needy>();
+    EXPECT_THROW(forgot.Resolve<Needy>(), InjectionError);
+}
+
 TEST_F(ContainerBindings, FactoryMakesANewInjectedObjectEveryCall) {
     Container container;
     container.Bind<IStorage, Storage>();
