@@ -6,11 +6,55 @@ namespace engine {
 
 MeshRenderer::MeshRenderer(const MeshRenderer& other)
     : Component(other), IRenderable(other), _world(other._world), _mesh(other._mesh),
-      _material(other._material), _override(other._override), _castShadows(other._castShadows) {}
+      _material(other._material), _override(other._override), _castShadows(other._castShadows),
+      _model(other._model), _meshName(other._meshName), _materialName(other._materialName) {}
 
 void MeshRenderer::Awake() {
     if (!_world)
         _world = RenderWorld::RefOf(RenderWorld::Of(Scenes()));
+    ResolveNames();
+}
+
+void MeshRenderer::SetModel(std::shared_ptr<const ModelDescription> model) {
+    _model = std::move(model);
+    _mesh = {};
+    ResolveNames();
+}
+
+void MeshRenderer::SetMeshName(std::string meshName) {
+    _meshName = std::move(meshName);
+    _mesh = {};
+    ResolveNames();
+}
+
+void MeshRenderer::SetMaterialName(std::string materialName) {
+    _materialName = std::move(materialName);
+    _material = {};
+    ResolveNames();
+}
+
+void MeshRenderer::ResolveNames() {
+    RenderWorld* world = _world.Get();
+    if (!world)
+        return;
+    RenderResources& resources = world->Resources();
+    if (!_mesh && _model) {
+        // Every tile of a field names the same model: bake it once, then share the mesh by its name.
+        _mesh = resources.FindMesh(_model->name);
+        if (!_mesh)
+            _mesh = resources.AddMesh(BuildModel(*_model), _model->name);
+    } else if (!_mesh && !_meshName.empty()) {
+        _mesh = resources.FindMesh(_meshName);
+    }
+    if (!_material && (_model || !_meshName.empty() || !_materialName.empty())) {
+        const std::string name = _materialName.empty() ? std::string("Lit") : _materialName;
+        _material = resources.FindMaterial(name);
+        if (!_material) {
+            engine::Material look;
+            look.name = name;
+            _material = resources.AddMaterial(look);
+        }
+    }
 }
 
 void MeshRenderer::OnEnable() {

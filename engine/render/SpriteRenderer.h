@@ -10,6 +10,9 @@
 
 namespace engine {
 
+template <class T>
+class ContentFields;
+
 enum class SpriteFacing : uint8_t {
     Transform, // in the object's XY plane, facing its -Z (towards a camera that looks along +Z)
     Ground,    // lying in the object's XZ plane, facing up
@@ -42,6 +45,9 @@ public:
 
     // Canvas (sprite-local, y down, centred) → world, as it would be drawn from `camera`.
     Mat4 CanvasToWorld(const CameraView& camera) const;
+
+    // Content (RenderContent.h): "size", "color", "facing", "cornerRadius".
+    static void Describe(ContentFields<SpriteRenderer>& fields);
 
 protected:
     void Awake() override;
