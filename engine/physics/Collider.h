@@ -11,6 +11,8 @@ namespace engine {
 
 class PhysicsSystem;
 class RigidBody;
+template <class T>
+class ContentFields;
 
 class Collider : public Component {
 public:
@@ -27,6 +29,9 @@ public:
     RigidBody* AttachedRigidBody() const { return _body; }
     // Empty while the collider is not in a world (disabled, or no PhysicsSystem).
     ColliderId Id() const { return _id; }
+
+    // Content (PhysicsContent.h): "isTrigger", "layer", "center".
+    static void Describe(ContentFields<Collider>& fields);
 
 protected:
     Collider() = default;
@@ -60,6 +65,8 @@ public:
     BoxCollider(const BoxCollider&) = default;
     Vec3 Size() const { return _size; }
     void SetSize(Vec3 size);
+    // The collider's fields and "size".
+    static void Describe(ContentFields<BoxCollider>& fields);
 
 protected:
     Shape WorldShape(Vec3 lossyScale) const override;
@@ -74,6 +81,8 @@ public:
     SphereCollider(const SphereCollider&) = default;
     float Radius() const { return _radius; }
     void SetRadius(float radius);
+    // The collider's fields and "radius".
+    static void Describe(ContentFields<SphereCollider>& fields);
 
 protected:
     Shape WorldShape(Vec3 lossyScale) const override;
@@ -92,6 +101,8 @@ public:
     // Full height, caps included; never less than twice the radius.
     float Height() const { return _height; }
     void SetHeight(float height);
+    // The collider's fields, "radius" and "height".
+    static void Describe(ContentFields<CapsuleCollider>& fields);
 
 protected:
     Shape WorldShape(Vec3 lossyScale) const override;

@@ -10,6 +10,8 @@
 namespace engine {
 
 class PhysicsSystem;
+template <class T>
+class ContentFields;
 
 class RigidBody : public Component {
 public:
@@ -43,6 +45,10 @@ public:
 
     // Empty while the body is not in a world.
     BodyId Id() const { return _id; }
+
+    // Content (PhysicsContent.h): "isKinematic", "mass", "linearDamping", "angularDamping",
+    // "useGravity", "constraints" (a list of BodyConstraints names).
+    static void Describe(ContentFields<RigidBody>& fields);
 
 protected:
     void OnEnable() override;
