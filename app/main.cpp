@@ -1,8 +1,9 @@
 // The furrow executable: parses the command line and runs the game loop.
 #include "app/CommandLine.h"
+#include "app/ContentLocation.h"
 #include "app/Demo.h"
+#include "app/GameRun.h"
 #include "engine/base/Log.h"
-#include "engine/loop/FrameLoop.h"
 
 #include <cstdio>
 
@@ -17,13 +18,17 @@ int main(int argc, char** argv) {
         std::fputs(furrow::app::Usage().c_str(), stdout);
         return 0;
     }
+    if (options.checkContent) {
+        const auto content = furrow::app::FindContent(options.contentDir, error);
+        if (content.empty()) {
+            std::fprintf(stderr, "furrow: %s\n", error.c_str());
+            return 1;
+        }
+        return furrow::app::CheckContent(content);
+    }
     // Until the game's start-up scene exists, a window shows the engine demonstration.
     if (options.demo || !options.headless)
         return furrow::app::RunDemo(options);
 
-    engine::FrameLoop loop;
-    loop.SetFixedFrameDelta(options.fixedDt.value_or(1.0f / 60.0f));
-    for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame)
-        loop.Tick(0);
-    return 0;
+    return furrow::app::RunGame(options);
 }

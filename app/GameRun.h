@@ -1,0 +1,13 @@
+// The game itself, run from the command line.
+#pragma once
+
+#include "app/CommandLine.h"
+
+namespace furrow::app {
+
+// Boots the game headless (content, the project container, the start-up scene) and runs it for
+// `options.frames` frames or until SIGINT / SIGTERM; then shuts down, which saves the profile, and
+// returns 0. Broken content or a failed scene load prints the error and returns 1.
+int RunGame(const Options& options);
+
+} // namespace furrow::app

@@ -1,0 +1,53 @@
+#include "game/startup/Game.h"
+
+#include "game/startup/GameContent.h"
+#include "game/startup/ProjectContextInstaller.h"
+
+namespace furrow {
+
+namespace {
+const engine::ComponentRegistry& Registered(engine::ComponentRegistry& registry) {
+    RegisterGameContent(registry);
+    return registry;
+}
+} // namespace
+
+Game::Game(GameOptions options)
+    : _options(std::move(options)), _content(_options.contentDir, Registered(_registry)), _scenes(_loop),
+      _tasks(_loop) {}
+
+Game::~Game() {
+    Shutdown();
+    if (_tickHandler >= 0)
+        _loop.RemoveHandler(_tickHandler);
+    _scenes.SetResolver(nullptr);
+}
+
+void Game::Boot() {
+    if (_booted)
+        return;
+    _booted = true;
+    std::unique_ptr<ProjectContextInstaller> installer = _content.LoadSettings<ProjectContextInstaller>();
+    ProjectContextInstaller::Environment environment;
+    environment.loop = &_loop;
+    environment.tasks = &_tasks;
+    environment.scenes = &_scenes;
+    environment.content = &_content;
+    environment.dataDir = _options.dataDir;
+    environment.services = _options.services;
+    installer->InstallBindings(_container, environment);
+    _scenes.SetResolver(&_container);
+    _container.Start();
+    _tickHandler = _loop.AddHandler(engine::Phase::Update, -100, [this] { _container.Tick(); });
+    _content.LoadSceneAsync(_scenes, _options.startScene, engine::LoadSceneMode::Single);
+}
+
+void Game::Shutdown() {
+    if (_shutDown || !_booted)
+        return;
+    _shutDown = true;
+    if (_container.IsStarted())
+        _container.Dispose();
+}
+
+} // namespace furrow

@@ -1,0 +1,67 @@
+// The running game: the engine's runtime (frame loop, tasks, scenes), the content library and the
+// project container, from boot (install, start, first scene) to the shutdown that saves the profile.
+// Main thread; the owner ticks Loop() once per frame.
+#pragma once
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/ContentLibrary.h"
+#include "engine/core/SceneManager.h"
+#include "engine/di/Container.h"
+#include "engine/loop/FrameLoop.h"
+#include "engine/task/TaskScheduler.h"
+#include "game/services/InstallServices.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace furrow {
+
+struct GameOptions {
+    std::filesystem::path contentDir;
+    std::filesystem::path dataDir;
+    ServicesOptions services;
+    // The scene the game opens with: the loading screen.
+    std::string startScene = "Startup";
+};
+
+class Game {
+public:
+    explicit Game(GameOptions options);
+    // Shuts down first if nobody did.
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    // Installs the project container from content/settings/ProjectContextInstaller.json, starts it (the
+    // profile objects load their records) and begins loading the start-up scene. Throws
+    // engine::ContentError for broken content, and what a service throws while starting.
+    void Boot();
+    // Disposes the container once: every profile object saves its record.
+    void Shutdown();
+
+    // A scene load that failed (the game cannot go on), or "".
+    const std::string& FatalError() const { return _content.FailedLoad(); }
+
+    engine::FrameLoop& Loop() { return _loop; }
+    engine::SceneManager& Scenes() { return _scenes; }
+    engine::Container& Container() { return _container; }
+    engine::ContentLibrary& Content() { return _content; }
+    const engine::ComponentRegistry& Registry() const { return _registry; }
+
+private:
+    GameOptions _options;
+    // Declared so they are destroyed in the safe order: tasks unwind while their objects live, scenes go
+    // while the services they use live, the container before the content it was read from.
+    engine::FrameLoop _loop;
+    engine::ComponentRegistry _registry;
+    engine::ContentLibrary _content;
+    engine::Container _container;
+    engine::SceneManager _scenes;
+    engine::TaskScheduler _tasks;
+    int _tickHandler = -1;
+    bool _booted = false;
+    bool _shutDown = false;
+};
+
+} // namespace furrow

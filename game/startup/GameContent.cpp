@@ -1,0 +1,22 @@
+#include "game/startup/GameContent.h"
+
+#include "engine/content/ComponentRegistry.h"
+#include "game/fields/FieldsContent.h"
+#include "game/frame/FrameContent.h"
+#include "game/machines/MachinesContent.h"
+#include "game/startup/ProjectContextInstaller.h"
+#include "game/startup/StartupManager.h"
+#include "game/startup/UICommonSceneInstaller.h"
+
+namespace furrow {
+
+void RegisterGameContent(engine::ComponentRegistry& registry) {
+    RegisterFrameContent(registry);
+    RegisterMachinesContent(registry);
+    RegisterFieldsContent(registry);
+    registry.RegisterSettings<ProjectContextInstaller>();
+    registry.Register<StartupManager>();
+    registry.Register<UICommonSceneInstaller>();
+}
+
+} // namespace furrow

@@ -1,0 +1,29 @@
+// The installer of the "UICommon" scene: when the scene is built it registers the scene's shared
+// user-interface objects in the project container and injects the LevelFlowController again, so its
+// optional reference to the window system is filled. It must come first in the scene, so the objects
+// injected after it can already find what it registers.
+#pragma once
+
+#include "engine/content/ContentFields.h"
+#include "engine/core/Component.h"
+#include "engine/di/Container.h"
+#include "game/frame/LevelFlowController.h"
+#include "game/ui/JoystickController.h"
+
+namespace furrow {
+
+class UICommonSceneInstaller : public engine::Component {
+public:
+    void Construct(engine::Container& container, LevelFlowController& levelFlowController);
+
+    static void Describe(engine::ComponentFields<UICommonSceneInstaller>& fields);
+
+private:
+    void InstallBindings(engine::Container& container, LevelFlowController& levelFlowController);
+
+    // FIXME: `_uiSystem` (UISystem) and `_currencyBar` (UICurrencyBar) join the joystick here once the
+    // window system and the currency bar are in the game.
+    engine::Handle<JoystickController> _joystickController;
+};
+
+} // namespace furrow

@@ -1,0 +1,93 @@
+// The game binary from the outside: the content check a developer runs before committing content, a
+// headless run, and a stop by signal that still saves.
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+struct RunResult {
+    int exitCode;
+    std::string output; // stdout and stderr
+};
+
+RunResult Furrow(const std::string& arguments) {
+    std::string command = std::string(FURROW_BINARY) + " " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    RunResult run{-1, ""};
+    if (!pipe)
+        return run;
+    std::array<char, 512> buffer;
+    while (std::fgets(buffer.data(), buffer.size(), pipe))
+        run.output += buffer.data();
+    int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+} // namespace
+
+TEST(CheckContent, ShippedContentPassesAndBrokenContentPrintsItsOneErrorAndExitsOne) {
+    RunResult shipped = Furrow("--check-content");
+    EXPECT_EQ(shipped.exitCode, 0) << shipped.output;
+    EXPECT_NE(shipped.output.find("content ok"), std::string::npos) << shipped.output;
+
+    testing_support::TempDir dir;
+    std::filesystem::create_directories(dir.Path() / "scenes");
+    std::ofstream(dir.Path() / "scenes/Level_Tutorial.json")
+        << R"({"objects": [{"name": "Farm", "children": [{"name": "Plot3", "children": [
+              {"name": "Field", "components": {"StartupManager": {"_loadingProgress": 3}}}]}]}]})";
+    RunResult broken = Furrow("--check-content --content " + dir.Path().string());
+    EXPECT_EQ(broken.exitCode, 1);
+    EXPECT_EQ(broken.output,
+              "content/scenes/Level_Tutorial.json: /Farm/Plot3/Field: StartupManager._loadingProgress: "
+              "expected a path to an object, got 3\n");
+
+    RunResult missing = Furrow("--check-content --content " + (dir.Path() / "nowhere").string());
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.output.find("not a content folder"), std::string::npos) << missing.output;
+}
+
+TEST(GameBinary, AHeadlessRunBootsTheGameAndLeavesTheProfileSaved) {
+    testing_support::TempDir data;
+    RunResult run = Furrow("--headless --frames 120 --fixed-dt 0.05 --data-dir " + data.Path().string());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(std::filesystem::exists(data.Path() / "profile.sqlite3"));
+}
+
+TEST(GameBinary, SigtermDuringPlaySavesAndExitsZero) {
+    testing_support::TempDir data;
+    const std::string dataDir = data.Path().string();
+    std::vector<std::string> arguments = {FURROW_BINARY, "--headless", "--data-dir", dataDir};
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, FURROW_BINARY, nullptr, nullptr, argv.data(), environ), 0);
+    // Running on, with no frame limit, until told to stop.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!std::filesystem::exists(data.Path() / "profile.sqlite3") &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the game stopped by itself";
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal instead of shutting down";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
