@@ -84,6 +84,27 @@ private:
     M T::*_member;
 };
 
+// A field read through a getter and written through a setter, for classes that keep state behind them.
+template <class T, class C, class V, class G, class S>
+class PropertyField final : public FieldInfo {
+public:
+    PropertyField(std::string name, G (C::*get)() const, void (C::*set)(S))
+        : FieldInfo(std::move(name), typeid(V)), _get(get), _set(set) {}
+    void Read(void* object, const Json& json, const ContentReadContext& context) const override {
+        T& self = *static_cast<T*>(object);
+        V value = (self.*_get)();
+        ReadContent(json, value, context);
+        (self.*_set)(std::move(value));
+    }
+    Json Write(const void* object) const override {
+        return WriteContent((static_cast<const T*>(object)->*_get)());
+    }
+
+private:
+    G (C::*_get)() const;
+    void (C::*_set)(S);
+};
+
 // A field of base class B seen through the derived class T.
 template <class T, class B>
 class InheritedField final : public FieldInfo {
@@ -115,6 +136,21 @@ public:
                       "this field type has no content form: specialize engine::ContentValue");
         M T::*own = member;
         _table.Add(std::make_unique<detail::MemberField<T, M>>(std::move(name), own));
+        return *this;
+    }
+
+    // A field behind a getter and a setter (`V Get() const` or `const V& Get() const`, `void Set(V)` or
+    // `void Set(const V&)`): the setter runs with the authored value, as code would call it.
+    template <class G, class S, class C>
+    requires std::is_base_of_v<C, T> ContentFields& Property(std::string name, G (C::*get)() const,
+                                                             void (C::*set)(S)) {
+        using V = std::remove_cvref_t<G>;
+        static_assert(std::is_same_v<V, std::remove_cvref_t<S>>, "the getter and setter take one value type");
+        static_assert(ContentReadable<V>,
+                      "this property type has no content form: specialize engine::ContentValue");
+        static_assert(!ContentReference<V>,
+                      "a property is read into a copy: a reference field needs a member");
+        _table.Add(std::make_unique<detail::PropertyField<T, C, V, G, S>>(std::move(name), get, set));
         return *this;
     }
 

@@ -325,6 +325,21 @@ TEST_F(ContentFixture, RegistryReadsAndWritesOneFieldOfALiveComponent) {
               "PlantingField._sign: no object at \"Nope\"");
 }
 
+TEST_F(ContentFixture, PropertiesGoThroughTheirSetters) {
+    Write("scenes/Room.json",
+          R"({"objects": [{"name": "Lamp", "components": {"Lamp": {"brightness": -2, "label": "hall"}}}]})");
+    Scene& scene = *Load("Room").LoadedScene();
+    auto* lamp = scene.Find("Lamp")->GetComponent<Lamp>();
+    EXPECT_FLOAT_EQ(lamp->Brightness(), 0.0f) << "the setter's own rule applies";
+    EXPECT_EQ(lamp->sets, 1);
+    EXPECT_EQ(lamp->Label(), "hall");
+    EXPECT_EQ(registry.GetField(*lamp, "label"), Json("hall"));
+    Write("scenes/Bad.json",
+          R"({"objects": [{"name": "Lamp", "components": {"Lamp": {"brightness": "on"}}}]})");
+    EXPECT_EQ(ErrorOf([&] { Library().CheckScene("Bad"); }),
+              "content/scenes/Bad.json: /Lamp: Lamp.brightness: expected a number, got \"on\"");
+}
+
 TEST(ComponentRegistry, InheritedFieldsComeFirstAndRegisteringTwiceIsAnError) {
     const FieldTable& flag = FieldTableOf<FlagMarker>();
     ASSERT_EQ(flag.Fields().size(), 2u);

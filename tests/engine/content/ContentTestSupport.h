@@ -148,6 +148,27 @@ public:
 };
 class PlainMarker : public Marker {};
 
+// State behind accessors, as engine components keep it; the setter sees every authored value.
+class Lamp : public Component {
+public:
+    float Brightness() const { return _brightness; }
+    void SetBrightness(float value) {
+        _brightness = value < 0 ? 0 : value;
+        ++sets;
+    }
+    const std::string& Label() const { return _label; }
+    void SetLabel(const std::string& label) { _label = label; }
+    int sets = 0;
+    static void Describe(ComponentFields<Lamp>& fields) {
+        fields.Property("brightness", &Lamp::Brightness, &Lamp::SetBrightness)
+            .Property("label", &Lamp::Label, &Lamp::SetLabel);
+    }
+
+private:
+    float _brightness = 1;
+    std::string _label;
+};
+
 struct FarmSettings {
     float Speed = 1;
     std::vector<Preset> _presets;
@@ -195,6 +216,7 @@ struct ContentFixture : ::testing::Test {
         registry.Register<Marker>();
         registry.Register<FlagMarker>();
         registry.Register<PlainMarker>();
+        registry.Register<Lamp>();
         registry.RegisterSettings<FarmSettings>();
         registry.RegisterSettings<TimingSettings>();
         loop.SetFixedFrameDelta(1.0f / 60.0f);
