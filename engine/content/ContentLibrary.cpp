@@ -159,7 +159,11 @@ SceneObject& ObjectTemplate::Instantiate(SceneManager& scenes, SceneObject* pare
     pause.Restore();
     if (resolver)
         builder.Inject(*resolver);
+    // Components the new objects add while they wake are injected the same way.
+    IResolver* saved = scenes.Resolver();
+    scenes.SetResolver(resolver);
     root->SetActive(_root->active);
+    scenes.SetResolver(saved);
     return *root;
 }
 
