@@ -11,7 +11,8 @@ namespace furrow {
 using engine::Vec2;
 
 JoystickController::JoystickController(const JoystickController& other)
-    : Component(other), _minRad(other._minRad), _maxRad(other._maxRad), _lerpPower(other._lerpPower) {}
+    : Component(other), _minRad(other._minRad), _maxRad(other._maxRad), _lerpPower(other._lerpPower),
+      _input(other._input) {}
 
 Vec2 JoystickController::ToViewport(Vec2 pixels) const {
     // The UI camera covers the whole screen, so its viewport is the screen the canvas is sized for.
@@ -23,6 +24,7 @@ Vec2 JoystickController::ToViewport(Vec2 pixels) const {
 }
 
 void JoystickController::OnPointerDown(engine::PointerEventData& data) {
+    _isKeyboardHolding = false;
     _prevPos = ToViewport(data.position);
     _currentPos = data.position;
     _isHolding = true;
@@ -46,7 +48,31 @@ void JoystickController::OnPointerUp(engine::PointerEventData&) {
     _released.Invoke();
 }
 
+void JoystickController::PollKeyboard() {
+    Vec2 keys = _input ? _input->KeyboardDirection() : Vec2(0.0f);
+    bool steering = glm::dot(keys, keys) > 0;
+    if (_isKeyboardHolding) {
+        _keyboardDirection = keys;
+        if (!steering) {
+            _isKeyboardHolding = false;
+            _isHolding = false;
+            _released.Invoke();
+        }
+    } else if (steering && !_isHolding) {
+        _isKeyboardHolding = true;
+        _isHolding = true;
+        _keyboardDirection = keys;
+        _clicked.Invoke();
+    }
+}
+
 Vec2 JoystickController::RawDirection() {
+    if (_isKeyboardHolding) {
+        float length = glm::length(_keyboardDirection);
+        _speed.Set(std::min(length, 1.0f));
+        _isCameOut = true;
+        return _keyboardDirection / length;
+    }
     if (!_isHolding) {
         _speed.Set(0);
         _isCameOut = false;
@@ -64,6 +90,7 @@ Vec2 JoystickController::RawDirection() {
 }
 
 void JoystickController::Update() {
+    PollKeyboard();
     Vec2 position = RawDirection();
     _resultDirection = glm::dot(position, position) > 0.01f ? glm::normalize(position) : Vec2(0.0f);
     float t = std::clamp(_lerpPower * GetTime().deltaTime, 0.0f, 1.0f);

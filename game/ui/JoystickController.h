@@ -1,10 +1,13 @@
 // game/ui/JoystickController: the one-thumb input of the game — a touch anywhere turns into a smoothed
 // movement direction, a speed that grows with the distance from the touch-down point (both in
-// viewport units), a holding flag and the Clicked / Dragged / Released events.
-// Pointer handlers run before the frame's update; the direction and speed are worked out each frame.
+// viewport units), a holding flag and the Clicked / Dragged / Released events. On a desktop the arrow
+// keys and WASD steer too, at full speed, as a held stick; a thumb on the screen wins over the keys.
+// Pointer handlers run before the frame's update; keys are polled and the direction and speed worked
+// out each frame.
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/input/Input.h"
 #include "engine/reactive/Event.h"
 #include "engine/reactive/ReactiveProperty.h"
 #include "engine/ui/EventSystem.h"
@@ -20,6 +23,9 @@ public:
     JoystickController() = default;
     // A copy keeps the authored tuning; listeners and touch state stay with the original.
     JoystickController(const JoystickController& other);
+
+    // The keyboard to poll; none (phones, tests without keys) leaves steering to touches.
+    void Construct(engine::Input* input) { _input = input; }
 
     // ---- events
     const engine::EventStream<>& Clicked() const { return _clicked; }
@@ -51,6 +57,8 @@ protected:
     void Update() override;
 
 private:
+    // Starts or ends a keyboard hold; a hold raises Clicked and Released as a touch does.
+    void PollKeyboard();
     engine::Vec2 RawDirection();
     // Pixels (y down) to viewport units with y up, as the design measures the stick.
     engine::Vec2 ToViewport(engine::Vec2 pixels) const;
@@ -64,6 +72,9 @@ private:
     float _lerpPower = 1;
     bool _isCameOut = true;
     bool _isHolding = false;
+    bool _isKeyboardHolding = false;
+    engine::Vec2 _keyboardDirection{0.0f};
+    engine::Input* _input = nullptr;
     engine::Vec2 _currentPos{0.0f};
     engine::Vec2 _prevPos{0.0f};
     engine::Vec2 _resultDirection{0.0f};
