@@ -1,5 +1,6 @@
-// engine/camera/CameraContent: the camera rig classes content files may name (VirtualCamera, CameraRig).
-// Owns no content. Register once, before loading, on the main thread.
+// engine/camera/CameraContent: the camera rig classes content files may name (VirtualCamera, CameraRig)
+// with their authored fields. Owns no content and no rig.
+// Register once, before loading, on the main thread.
 #pragma once
 
 namespace engine {

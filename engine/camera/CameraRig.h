@@ -1,10 +1,9 @@
 // engine/camera/CameraRig: the brain of a camera rig — an animator on the rig's object picks the state,
 // each state names one VirtualCamera (its shot), and the rig moves one render Camera to the live shot,
 // blending from the old shot to the new one over the animator's transition.
-// Owns the state → shot table and the blended output pose; does not own the animator (an
-// AnimatorComponent on the same object), the shots or the render camera.
-// Main thread. The animator steps in the frame update; the rig follows it in the late update, after the
-// objects it films have moved.
+// Owns the state → shot table and the blended pose; not the animator (an AnimatorComponent on the same
+// object), the shots or the render camera. Main thread: the animator steps in the frame update, the rig
+// follows in the late update, after the objects it films have moved.
 #pragma once
 
 #include "engine/anim/AnimatorComponent.h"
