@@ -7,7 +7,8 @@ class ComponentRegistry;
 
 namespace furrow {
 
-// Backpack components, and the upgrade catalogue and staff settings. Once, before loading content.
+// Backpacks, the player and its bodies, attachments and speed zones, and the machines' settings.
+// Once, before loading content.
 void RegisterMachinesContent(engine::ComponentRegistry& registry);
 
 } // namespace furrow

@@ -1,0 +1,65 @@
+#include "game/machines/BaseFarmer.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/di/Container.h"
+#include "game/machines/Backpack.h"
+#include "game/machines/Character.h"
+
+#include <stdexcept>
+
+namespace furrow {
+
+void BaseFarmer::Describe(engine::ContentFields<BaseFarmer>& fields) {
+    fields.Field("_backpack", &BaseFarmer::_backpack);
+    fields.Field("_machineAttachmentDatas", &BaseFarmer::_machineAttachmentDatas);
+    fields.Field("_characters", &BaseFarmer::_characters);
+}
+
+BaseFarmer::BaseFarmer(const BaseFarmer& other)
+    : engine::Component(other), _backpack(other._backpack),
+      _machineAttachmentDatas(other._machineAttachmentDatas), _characters(other._characters),
+      _diContainer(other._diContainer) {}
+
+// The attachment controller goes first: a pending change it cancels refers to the character controller.
+BaseFarmer::~BaseFarmer() {
+    _attachmentController.reset();
+}
+
+void BaseFarmer::OnCloned(const engine::CloneMap& map) {
+    _backpack = map.Remap(_backpack);
+    for (MachineAttachmentData& data : _machineAttachmentDatas)
+        data.Attachment = map.Remap(data.Attachment);
+    for (Character*& character : _characters)
+        character = map.Remap(character);
+}
+
+::furrow::CharacterController& BaseFarmer::CharacterController() const {
+    if (!_characterController)
+        throw std::logic_error("BaseFarmer on " + Object().Path() + " has no character controller yet");
+    return *_characterController;
+}
+
+::furrow::AttachmentController& BaseFarmer::AttachmentController() const {
+    if (!_attachmentController)
+        throw std::logic_error("BaseFarmer on " + Object().Path() + " has no attachment controller yet");
+    return *_attachmentController;
+}
+
+void BaseFarmer::Awake() {
+    if (!_diContainer)
+        throw std::logic_error("BaseFarmer on " + Object().Path() + " was created before injection");
+    _characterController = std::make_unique<::furrow::CharacterController>();
+    _diContainer->Inject(*_characterController);
+    _characterController->Init(_characters);
+
+    _attachmentController = GetAttachmentController();
+    _attachmentController->Init(_machineAttachmentDatas);
+
+    if (!_backpack)
+        throw std::logic_error("BaseFarmer on " + Object().Path() + " has no backpack");
+    _backpack->Init();
+    _isAssembled = true;
+    Init(*_backpack->HarvestBackpack());
+}
+
+} // namespace furrow

@@ -1,0 +1,35 @@
+#include "game/machines/Character.h"
+
+#include "engine/core/SceneObject.h"
+#include "game/profile/JsonEnums.h"
+
+namespace furrow {
+
+void Character::Describe(engine::ContentFields<Character>& fields) {
+    fields.Field("_character", &Character::_character);
+    fields.Field("_characterControllerType", &Character::_characterControllerType);
+}
+
+void Character::Init(CharacterController& controller) {
+    (void)controller;
+    ToggleModel(false);
+}
+
+void Character::OnStateEnter() {
+    ToggleModel(true);
+}
+
+void Character::OnStateExit() {
+    ToggleModel(false);
+}
+
+void Character::ToggleModel(bool isVisible) {
+    if (_character)
+        _character->SetActive(isVisible);
+}
+
+void Character::OnCloned(const engine::CloneMap& map) {
+    _character = map.Remap(_character);
+}
+
+} // namespace furrow
