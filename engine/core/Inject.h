@@ -16,11 +16,26 @@ namespace engine {
 class IResolver {
 public:
     virtual ~IResolver() = default;
-    // The instance bound to `type`, or null when nothing is bound.
+    // The instance bound to `type` (a TypeKey), or null when nothing is bound.
     virtual void* TryResolve(std::type_index type) = 0;
 };
 
 std::string DemangledName(const std::type_info& type);
+
+// The key a type is bound and resolved by. Taken from the pointer type, so it works for a type that is only
+// declared where a Construct parameter names it.
+template <class T>
+std::type_index TypeKey() {
+    return std::type_index(typeid(std::remove_cv_t<T>*));
+}
+// The readable name of T (also for a type that is only declared).
+template <class T>
+std::string TypeName() {
+    std::string name = DemangledName(typeid(std::remove_cv_t<T>*));
+    if (!name.empty() && name.back() == '*')
+        name.pop_back();
+    return name;
+}
 
 class InjectionError : public std::runtime_error {
 public:
@@ -35,18 +50,18 @@ concept HasConstruct = requires {
 namespace detail {
 
 template <class Arg>
-decltype(auto) ResolveArgument(IResolver& resolver, const std::type_info& owner) {
+decltype(auto) ResolveArgument(IResolver& resolver, const std::string& owner) {
     if constexpr (std::is_pointer_v<Arg>) {
         using Target = std::remove_cv_t<std::remove_pointer_t<Arg>>;
-        return static_cast<Arg>(resolver.TryResolve(typeid(Target)));
+        return static_cast<Arg>(resolver.TryResolve(TypeKey<Target>()));
     } else {
         static_assert(std::is_lvalue_reference_v<Arg>,
                       "Construct parameters are T& (required) or T* (optional)");
         using Target = std::remove_cv_t<std::remove_reference_t<Arg>>;
-        void* found = resolver.TryResolve(typeid(Target));
+        void* found = resolver.TryResolve(TypeKey<Target>());
         if (!found)
-            throw InjectionError("no binding for " + DemangledName(typeid(Target)) + " needed by " +
-                                 DemangledName(owner) + "::Construct");
+            throw InjectionError("no binding for " + TypeName<Target>() + " needed by " + owner +
+                                 "::Construct");
         return static_cast<Arg>(*static_cast<Target*>(found));
     }
 }
@@ -54,7 +69,8 @@ decltype(auto) ResolveArgument(IResolver& resolver, const std::type_info& owner)
 template <class T, class Base, class... Args>
 void CallConstruct(T& object, void (Base::*construct)(Args...), IResolver& resolver) {
     // Resolve every argument before the call so a missing binding leaves the object untouched.
-    (object.*construct)(ResolveArgument<Args>(resolver, typeid(T))...);
+    const std::string owner = TypeName<T>();
+    (object.*construct)(ResolveArgument<Args>(resolver, owner)...);
 }
 
 } // namespace detail

@@ -61,8 +61,8 @@ void Container::EnsureCreated(detail::Binding& binding) {
     binding.create(*this, binding);
 }
 
-void Container::ThrowNotBound(const std::type_info& type) {
-    throw InjectionError("no binding for " + DemangledName(type));
+void Container::ThrowNotBound(const std::string& typeName) {
+    throw InjectionError("no binding for " + typeName);
 }
 
 void* Container::TryResolve(std::type_index type) {

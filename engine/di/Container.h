@@ -141,7 +141,7 @@ private:
     void AddContract(std::type_index type, const std::string& typeName, detail::Binding& binding,
                      void* (*cast)(void*));
     void EnsureCreated(detail::Binding& binding);
-    [[noreturn]] static void ThrowNotBound(const std::type_info& type);
+    [[noreturn]] static void ThrowNotBound(const std::string& typeName);
     template <class Impl>
     void Own(std::unique_ptr<Impl> object);
     template <class Impl>
@@ -211,7 +211,7 @@ private:
     void AddContract() {
         static_assert(std::is_base_of_v<I, Impl> || std::is_same_v<I, Impl>,
                       "a contract must be a base of the bound type");
-        _container->AddContract(typeid(I), DemangledName(typeid(I)), *_binding, [](void* object) -> void* {
+        _container->AddContract(TypeKey<I>(), TypeName<I>(), *_binding, [](void* object) -> void* {
             return static_cast<I*>(static_cast<Impl*>(object));
         });
     }
@@ -235,7 +235,7 @@ void Container::InitBinding(detail::Binding& binding) {
 
 template <class Impl>
 BindingBuilder<Impl> Container::BindNew() {
-    detail::Binding& binding = AddBinding(DemangledName(typeid(Impl)));
+    detail::Binding& binding = AddBinding(TypeName<Impl>());
     InitBinding<Impl>(binding);
     binding.create = [](Container& container, detail::Binding& b) {
         if constexpr (std::is_abstract_v<Impl>) {
@@ -277,7 +277,7 @@ BindingBuilder<Impl> Container::BindEager() {
 
 template <class I, class T>
 BindingBuilder<T> Container::BindInstance(T& instance) {
-    detail::Binding& binding = AddBinding(DemangledName(typeid(T)));
+    detail::Binding& binding = AddBinding(TypeName<T>());
     InitBinding<T>(binding);
     binding.Attach(&instance);
     BindingBuilder<T> builder(*this, binding);
@@ -310,19 +310,19 @@ void Container::QueueForInject(T& object) {
 
 template <class T>
 bool Container::HasBinding() const {
-    return _contracts.count(typeid(T)) > 0 || (_parent && _parent->HasBinding<T>());
+    return _contracts.count(TypeKey<T>()) > 0 || (_parent && _parent->HasBinding<T>());
 }
 
 template <class T>
 T* Container::TryResolve() {
-    return static_cast<T*>(TryResolve(std::type_index(typeid(T))));
+    return static_cast<T*>(TryResolve(TypeKey<T>()));
 }
 
 template <class T>
 T& Container::Resolve() {
     T* found = TryResolve<T>();
     if (!found)
-        ThrowNotBound(typeid(T));
+        ThrowNotBound(TypeName<T>());
     return *found;
 }
 

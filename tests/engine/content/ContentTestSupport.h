@@ -198,7 +198,9 @@ struct TimingSettings {
 class TestResolver final : public IResolver {
 public:
     Service service;
-    void* TryResolve(std::type_index type) override { return type == typeid(Service) ? &service : nullptr; }
+    void* TryResolve(std::type_index type) override {
+        return type == engine::TypeKey<Service>() ? &service : nullptr;
+    }
 };
 
 struct ContentFixture : ::testing::Test {

@@ -383,7 +383,7 @@ struct MapResolver : IResolver {
 TEST_F(Lifecycle, ConstructIsInjectedBeforeAwakeAndMissingRequiredBindingIsReported) {
     Wallet wallet;
     MapResolver resolver;
-    resolver.bound[typeid(Wallet)] = &wallet;
+    resolver.bound[TypeKey<Wallet>()] = &wallet;
     scenes.SetResolver(&resolver);
     auto& c = scene.CreateObject("A").AddComponent<NeedsWallet>();
     EXPECT_EQ(c.wallet, &wallet);

@@ -14,7 +14,7 @@ namespace {
 struct Resolver : IResolver {
     TweenManager* tweens = nullptr;
     void* TryResolve(std::type_index type) override {
-        return type == typeid(TweenManager) ? tweens : nullptr;
+        return type == engine::TypeKey<TweenManager>() ? tweens : nullptr;
     }
 };
 
