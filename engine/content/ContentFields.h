@@ -1,8 +1,7 @@
 // engine/content/ContentFields: the authored fields of a component, settings asset or nested record,
-// described once beside the class, one line per field (a static member, so private fields are reachable):
-//   static void Describe(engine::ComponentFields<PlantingField>& fields) {
-//       fields.Field("_delay", &PlantingField::_delay);
-//   }
+// described once beside the class, one line per field, in a static member that reaches private fields:
+//   static void Describe(engine::ComponentFields<PlantingField>& f) { f.Field("_delay",
+//   &PlantingField::_delay); }
 // Owns the type-erased field lists the loader and the debug overlay read and write through; does not
 // own any file. Tables are built on first use and live for the process. Main thread; any phase.
 #pragma once
