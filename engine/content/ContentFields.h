@@ -1,7 +1,6 @@
 // engine/content/ContentFields: the authored fields of a component, settings asset or nested record,
 // described once beside the class, one line per field, in a static member that reaches private fields:
-//   static void Describe(engine::ComponentFields<PlantingField>& f) { f.Field("_delay",
-//   &PlantingField::_delay); }
+//   static void Describe(engine::ComponentFields<Field>& f) { f.Field("_delay", &Field::_delay); }
 // Owns the type-erased field lists the loader and the debug overlay read and write through; does not
 // own any file. Tables are built on first use and live for the process. Main thread; any phase.
 #pragma once
