@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace engine {
 
@@ -415,6 +416,20 @@ void SceneManager::DestroyNow(SceneObject& object) {
 }
 
 // ---------------------------------------------------------------- templates
+
+SceneObject& SceneManager::Instantiate(const SceneObject& original, SceneObject* parent,
+                                       IResolver* resolver) {
+    // Components the copies add while they wake are injected the same way.
+    IResolver* saved = std::exchange(_resolver, resolver);
+    try {
+        SceneObject& copy = Instantiate(original, parent);
+        _resolver = saved;
+        return copy;
+    } catch (...) {
+        _resolver = saved;
+        throw;
+    }
+}
 
 SceneObject& SceneManager::Instantiate(const SceneObject& original, SceneObject* parent) {
     Scene* scene = parent ? parent->_scene : (_active ? _active : _persistent);

@@ -90,6 +90,8 @@ public:
     // Deep copy of `original`'s tree with its components, placed under `parent` (null: a root of the
     // active scene). Components are copied by their copy constructors, then OnCloned remaps references.
     SceneObject& Instantiate(const SceneObject& original, SceneObject* parent = nullptr);
+    // The same, with the copies injected through `resolver` instead of the manager's (null: none).
+    SceneObject& Instantiate(const SceneObject& original, SceneObject* parent, IResolver* resolver);
 
     // ---- frame (called by the FrameLoop phases; public for tests that drive phases by hand)
     void RunFixedUpdate();

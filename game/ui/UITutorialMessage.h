@@ -1,0 +1,69 @@
+// game/ui/UITutorialMessage: the tutorial's instruction overlay. Each step's text appears with an
+// optional animation, stays its show time, then disappears (or, when the step says so, stays on screen
+// in its disappeared look, and a tap shows it again). One process-wide service. Main thread; the
+// pending hide is a task on the frame update in scaled time, cancelled by the next Show or Hide.
+#pragma once
+
+#include "engine/base/Cancellation.h"
+#include "engine/reactive/Subscription.h"
+#include "engine/task/Task.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "game/frame/ServiceBehaviour.h"
+#include "game/ui/BaseTweenController.h"
+
+#include <memory>
+#include <string>
+
+namespace engine {
+template <class T>
+class ContentFields;
+}
+
+namespace furrow {
+
+class UITutorialMessage : public ServiceBehaviour<UITutorialMessage> {
+public:
+    UITutorialMessage() = default;
+    // A copy keeps the authored parts; the pending hide stays with the original.
+    UITutorialMessage(const UITutorialMessage& other)
+        : ServiceBehaviour(other), _button(other._button), _messageLabel(other._messageLabel),
+          _appearController(other._appearController), _disappearController(other._disappearController),
+          _showTime(other._showTime) {}
+
+    void Show(std::string text, bool isHideNeeded);
+    // Cancels the pending hide and hides the message at once.
+    void Hide();
+
+    // Authored.
+    void SetParts(engine::Button* button, engine::Text* messageLabel, BaseTweenController* appear,
+                  BaseTweenController* disappear) {
+        _button = WeakRef(button);
+        _messageLabel = WeakRef(messageLabel);
+        _appearController = WeakRef(appear);
+        _disappearController = WeakRef(disappear);
+    }
+    void SetShowTime(float seconds) { _showTime = seconds; }
+
+    static void Describe(engine::ContentFields<UITutorialMessage>& fields);
+
+protected:
+    void Awake() override;
+    void Init() override;
+    void OnCloned(const engine::CloneMap& map) override;
+
+private:
+    engine::Task<> HideAfterShowTime(engine::CancellationToken token);
+
+    engine::Handle<engine::Button> _button;
+    engine::Handle<engine::Text> _messageLabel;
+    engine::Handle<BaseTweenController> _appearController;
+    engine::Handle<BaseTweenController> _disappearController;
+    float _showTime = 3;
+    std::unique_ptr<engine::CancellationSource> _token;
+    bool _isHideNeeded = false;
+    bool _initialized = false;
+    engine::Subscription _tap;
+};
+
+} // namespace furrow
