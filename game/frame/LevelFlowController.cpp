@@ -15,11 +15,12 @@
 namespace furrow {
 
 void LevelFlowController::Construct(LevelSettings& levelSettings, engine::SceneManager& scenes,
-                                    engine::ContentLibrary& content, IProgressData* progressData,
-                                    ILevelData* levelData) {
+                                    engine::ContentLibrary& content, UISystem* uiSystem,
+                                    IProgressData* progressData, ILevelData* levelData) {
     _levelSettings = &levelSettings;
     _scenes = &scenes;
     _content = &content;
+    _uiSystem = uiSystem;
     _progressData = progressData;
     _levelData = levelData;
 }
@@ -91,11 +92,23 @@ engine::Task<> LevelFlowController::FailAsync(std::function<void()> callback) {
     ShowFailWindow();
 }
 
-// FIXME: open the windows through the UISystem (ShowWindow<MainWindow>() and the rest) once the window
-// system exists; until then the flow runs without them.
-void LevelFlowController::ShowMainWindow() {}
-void LevelFlowController::ShowGameWindow() {}
-void LevelFlowController::ShowResultWindow(const WindowData&) {}
-void LevelFlowController::ShowFailWindow() {}
+// FIXME: each opens its window through _uiSystem (ShowWindow<MainWindow>() and the rest) once the window
+// system is in the game; until then the flow runs without windows.
+void LevelFlowController::ShowMainWindow() {
+    if (!_uiSystem)
+        return;
+}
+void LevelFlowController::ShowGameWindow() {
+    if (!_uiSystem)
+        return;
+}
+void LevelFlowController::ShowResultWindow(const WindowData&) {
+    if (!_uiSystem)
+        return;
+}
+void LevelFlowController::ShowFailWindow() {
+    if (!_uiSystem)
+        return;
+}
 
 } // namespace furrow

@@ -16,6 +16,8 @@
 
 namespace furrow {
 
+class UISystem;
+
 class LevelFlowController {
 public:
     // A level scene has finished loading.
@@ -27,10 +29,10 @@ public:
     // True between Start and the end of the day; false at process start.
     bool IsStarted() const { return _isStarted; }
 
-    // Injected twice: once at installation, and again when "UICommon" has registered its objects.
-    // FIXME: takes the optional UISystem* too once the window system exists.
-    void Construct(LevelSettings& levelSettings, engine::SceneManager& scenes, engine::ContentLibrary& content,
-                   IProgressData* progressData, ILevelData* levelData);
+    // Injected twice: once at installation, and again when "UICommon" has registered the UISystem.
+    void Construct(LevelSettings& levelSettings, engine::SceneManager& scenes,
+                   engine::ContentLibrary& content, UISystem* uiSystem, IProgressData* progressData,
+                   ILevelData* levelData);
 
     // Loads the scene of LevelSettings.GetLevelConfig in place of the current level scene (the
     // "UICommon" scene and the container's objects survive), raises Loaded, calls `callback`, shows the
@@ -50,8 +52,8 @@ private:
     engine::Task<> FailAsync(std::function<void()> callback);
     void Finish(bool isWin, const std::function<void()>& callback);
 
-    // The window system is not in the game yet: these are where the level flow opens its windows
-    // (MainWindow, GameWindow, ResultWindow with the data, FailWindow) through the UISystem.
+    // Where the level flow opens its windows (MainWindow, GameWindow, ResultWindow with the data,
+    // FailWindow) through the UISystem; nothing opens while none is bound.
     void ShowMainWindow();
     void ShowGameWindow();
     void ShowResultWindow(const WindowData& data);
@@ -65,6 +67,7 @@ private:
     LevelSettings* _levelSettings = nullptr;
     engine::SceneManager* _scenes = nullptr;
     engine::ContentLibrary* _content = nullptr;
+    UISystem* _uiSystem = nullptr;
     IProgressData* _progressData = nullptr;
     ILevelData* _levelData = nullptr;
 };

@@ -99,7 +99,7 @@ struct Levels : ::testing::Test {
 
     std::unique_ptr<LevelFlowController> MakeFlow() {
         auto flow = std::make_unique<LevelFlowController>();
-        flow->Construct(*settings, scenes, *content, &progress, &levelData);
+        flow->Construct(*settings, scenes, *content, nullptr, &progress, &levelData);
         return flow;
     }
 

@@ -81,7 +81,7 @@ struct LoadingScreen : ::testing::Test {
         loading = content->LoadSettings<LoadingSettings>();
         levels = content->LoadSettings<LevelSettings>();
         levels->Construct(&progress);
-        flow.Construct(*levels, scenes, *content, &progress, nullptr);
+        flow.Construct(*levels, scenes, *content, nullptr, &progress, nullptr);
         container.BindInstance(*loading);
         container.BindInstance(flow);
         container.BindInstance(scenes);
