@@ -7,7 +7,7 @@ class ComponentRegistry;
 
 namespace furrow {
 
-// The crop catalogue. Once, before loading content.
+// The crop catalogue, tiles and fields. Once, before loading content.
 void RegisterFieldsContent(engine::ComponentRegistry& registry);
 
 } // namespace furrow

@@ -1,0 +1,38 @@
+// The sign beside a field showing the icon of the crop it grows.
+#pragma once
+
+#include "engine/content/ContentFields.h"
+#include "engine/core/Component.h"
+
+#include <string>
+
+namespace engine {
+class SpriteRenderer;
+}
+
+namespace furrow {
+
+class HarvestSettings;
+class PlantingField;
+
+class FieldSign : public engine::Component {
+public:
+    void Construct(HarvestSettings& harvestSettings) { _harvestSettings = &harvestSettings; }
+
+    // Activates the sign and shows the field's crop.
+    void Setup(PlantingField& field);
+    // The icon shown, by asset name; empty before Setup.
+    const std::string& Icon() const { return _icon; }
+
+    static void Describe(engine::ContentFields<FieldSign>& fields);
+
+protected:
+    void OnCloned(const engine::CloneMap& map) override;
+
+private:
+    engine::SpriteRenderer* _spriteRenderer = nullptr;
+    HarvestSettings* _harvestSettings = nullptr;
+    std::string _icon;
+};
+
+} // namespace furrow

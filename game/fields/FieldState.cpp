@@ -1,0 +1,72 @@
+#include "game/fields/FieldState.h"
+
+#include "game/fields/PlantingField.h"
+#include "game/fields/SowingTile.h"
+#include "game/profile/ILevelData.h"
+
+#include <algorithm>
+
+namespace furrow {
+
+void FieldState::AddTransition(IFieldState& from) {
+    _from = &from;
+    PlantingField* field = _plantingField;
+    IFieldState* target = _fieldState;
+    std::function<void()> chain = from.Completed();
+    from.SetCompleted([chain = std::move(chain), field, target] {
+        if (chain)
+            chain();
+        if (PlantingFieldStateMachine* machine = field->PlantingFieldStateMachine.get())
+            machine->ChangeState(target);
+    });
+}
+
+void FieldState::OnStateEnter() {
+    // Tiles of connected fields not yet joined are heard too: touching them recounts the field.
+    std::vector<SowingTile*> tiles = _plantingField->AllSowingTiles();
+    std::sort(tiles.begin(), tiles.end());
+    tiles.erase(std::unique(tiles.begin(), tiles.end()), tiles.end());
+    _tileSubscriptions.clear();
+    _tileSubscriptions.reserve(tiles.size());
+    for (SowingTile* tile : tiles)
+        if (tile)
+            _tileSubscriptions.push_back(tile->Interacted().Subscribe([this] { OnTileInteracted(); }));
+    _levelData->SetPlantingState(_plantingField->Index, Type());
+}
+
+void FieldState::OnStateExit() {
+    _tileSubscriptions.clear();
+}
+
+void FieldState::OnTileInteracted() {
+    const std::vector<SowingTile*>& tiles = _plantingField->SowingTiles;
+    if (tiles.empty())
+        return;
+    const SowingStateType type = Type();
+    int count = 0;
+    for (const SowingTile* tile : tiles)
+        if (tile && tile->SowingStateType() != type)
+            ++count;
+    const float length = static_cast<float>(tiles.size());
+    // Single precision on purpose: 19 of 20 tiles at 0.95 must give exactly 1.
+    const float share = static_cast<float>(count) / length;
+    _progress.Set(share / _plantingField->PercentageToComplete);
+    if (_progress.Value() >= 1.0f)
+        Complete();
+}
+
+void FieldState::Complete() {
+    const SowingStateType type = Type();
+    std::vector<SowingTile*>& tiles = _plantingField->SowingTiles;
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        SowingTile* tile = tiles[i];
+        if (!tile || tile->SowingStateType() != type)
+            continue;
+        if (ISowingTileState* state = tile->CurrentState())
+            state->Complete();
+    }
+    if (_completed)
+        _completed();
+}
+
+} // namespace furrow
