@@ -1,19 +1,23 @@
 #include "game/startup/GameContent.h"
 
 #include "engine/content/ComponentRegistry.h"
+#include "engine/physics/PhysicsContent.h"
 #include "game/fields/FieldsContent.h"
 #include "game/frame/FrameContent.h"
 #include "game/machines/MachinesContent.h"
 #include "game/startup/ProjectContextInstaller.h"
 #include "game/startup/StartupManager.h"
 #include "game/startup/UICommonSceneInstaller.h"
+#include "game/ui/CameraContent.h"
 
 namespace furrow {
 
 void RegisterGameContent(engine::ComponentRegistry& registry) {
+    engine::RegisterPhysicsContent(registry);
     RegisterFrameContent(registry);
     RegisterMachinesContent(registry);
     RegisterFieldsContent(registry);
+    RegisterCameraContent(registry);
     registry.RegisterSettings<ProjectContextInstaller>();
     registry.Register<StartupManager>();
     registry.Register<UICommonSceneInstaller>();
