@@ -3,7 +3,13 @@
 #include "engine/json/Json.h"
 #include "engine/physics/PhysicsContent.h"
 #include "engine/render/RenderContent.h"
+#include "game/fields/FruitItem.h"
+#include "game/machines/Backpack.h"
+#include "game/machines/Character.h"
+#include "game/machines/MachinesContent.h"
 #include "game/profile/PriceData.h"
+
+#include <fstream>
 
 namespace fields_test {
 
@@ -59,6 +65,14 @@ Farm::Farm() : tileSettings(TestTileSettings()), harvestSettings(TestHarvestSett
     RegisterRenderContent(registry);
     RegisterPhysicsContent(registry);
     RegisterFieldsContent(registry);
+    RegisterMachinesContent(registry);
+    if (!registry.Find("FruitItem"))
+        registry.Register<FruitItem>();
+    std::filesystem::create_directories(dir.Path() / "content" / "templates");
+    std::ofstream(dir.Path() / "content" / "templates" / "Fruit.json")
+        << R"({"components": {"FruitItem": {}, "RigidBody": {"mass": 0.2}, "SphereCollider": {"radius": 0.1}}})";
+    content = std::make_unique<ContentLibrary>(dir.Path() / "content", registry);
+    poolSettings.FruitItem = TemplateRef{"Fruit", content.get()};
     loop.SetFixedFrameDelta(1.0f / 60.0f);
     tweens.Attach(loop);
     Start();
@@ -78,6 +92,7 @@ void Farm::Start() {
     game->BindInstance(poolSettings);
     game->BindInstance(particleSettings);
     game->BindInstance(globalData);
+    game->BindInstance(speedAffectorSettings);
     game->Start();
     scenes.SetResolver(game.get());
     scene = &scenes.CreateScene("Level");
@@ -175,6 +190,46 @@ StaffDouble& Farm::AddStaff(PlantingField& field) {
     StaffDouble& staff = scene->CreateObject("Staff").AddComponent<StaffDouble>();
     field.SetupStaff(&staff);
     return staff;
+}
+
+PlayerController& Farm::AddPlayer(Vec3 position) {
+    SceneObject& root = scene->CreateObject("Player", false);
+    root.GetTransform().SetPosition(position);
+    root.AddComponent<RigidBody>().SetKinematic(true);
+    root.AddComponent<BoxCollider>().SetSize(Vec3(0.5f));
+    root.AddComponent<PlayerBackpack>();
+    for (const char* body : {"Farmer", "Tractor"}) {
+        SceneObject& o = root.CreateChild(body);
+        o.CreateChild("Model");
+        Character& character = o.AddComponent<Character>();
+        registry.SetField(character, "_character", "Model");
+        registry.SetField(character, "_characterControllerType",
+                          std::string(body) == "Farmer" ? "Person" : "Machine");
+    }
+    // Bare attachment objects: the tests touch tiles themselves.
+    Json attachments = Json::array();
+    for (const char* type : {"Planting", "Irrigating", "Harvesting"}) {
+        root.CreateChild(type);
+        attachments.push_back({{"AttachmentType", type}, {"ChangeDelay", 0}, {"Attachment", type}});
+    }
+    PlayerController& player = root.AddComponent<PlayerController>();
+    registry.SetField(player, "_machineAttachmentDatas", attachments);
+    registry.SetField(player, "_backpack", ".");
+    registry.SetField(player, "_characters", Json::array({"Farmer", "Tractor"}));
+    root.SetActive(true);
+    globalData.SetPlayerController(WeakRef(&player));
+    return player;
+}
+
+void Farm::Drive(PlayerController& player, PlantingField* field, bool inMachine) {
+    globalData.SetPlantingField(WeakRef(field));
+    player.CharacterController().ChangeState(inMachine ? CharacterControllerType::Machine
+                                                       : CharacterControllerType::Person);
+}
+
+size_t Farm::FruitOut() const {
+    const PoolManager* pools = game->TryResolve<PoolManager>();
+    return pools->PoolSize(poolSettings.FruitItem) - pools->FreeCount(poolSettings.FruitItem);
 }
 
 void Farm::Touch(PlantingField& field, MachineAttachmentType type, int count) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/content/ComponentRegistry.h"
+#include "engine/content/ContentLibrary.h"
 #include "engine/core/SceneManager.h"
 #include "engine/di/Container.h"
 #include "engine/physics/Collider.h"
@@ -19,6 +20,8 @@
 #include "game/fields/SowingTileSettings.h"
 #include "game/frame/GlobalData.h"
 #include "game/machines/BaseFarmer.h"
+#include "game/machines/PlayerController.h"
+#include "game/machines/SpeedAffectorSettings.h"
 #include "game/profile/ILevelData.h"
 #include "game/support/ParticlesManager.h"
 #include "game/support/PoolManager.h"
@@ -104,6 +107,13 @@ public:
     // The level's plots with these prices (0: bought from the start).
     void PreparePlots(const std::vector<int>& prices);
     StaffDouble& AddStaff(PlantingField& field);
+    // The player with two plain bodies (on foot and machine) and its harvest store, registered in
+    // GlobalData. Fruit thrown for it come from a pooled template written to a content folder.
+    PlayerController& AddPlayer(Vec3 position = Vec3(0));
+    // The player drives (or walks) on `field`, which becomes the current field.
+    void Drive(PlayerController& player, PlantingField* field, bool inMachine = true);
+    // Pooled fruit taken and not yet returned.
+    size_t FruitOut() const;
 
     // Every tile of the field touched once by an attachment of `type`.
     static void Touch(PlantingField& field, MachineAttachmentType type, int count = -1);
@@ -125,6 +135,8 @@ public:
     PoolSettings poolSettings;
     ParticleSettings particleSettings;
     GlobalData globalData;
+    SpeedAffectorSettings speedAffectorSettings;
+    std::unique_ptr<ContentLibrary> content; // the fruit template
     std::unique_ptr<Container> game;
     Scene* scene = nullptr;
     std::vector<PlantingField*> fields;

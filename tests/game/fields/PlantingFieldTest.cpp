@@ -296,3 +296,35 @@ TEST(PlantingFieldParts, TheSignAndTheBubbleShowTheCropAndItsPrice) {
     farm.Frames(1);
     EXPECT_FALSE(silent.IsBubbleActive()) << "a bubble without a condition stays hidden";
 }
+
+TEST(PlantingFieldParts, TheBubbleShowsWhileThePlayerIsInRangeButNotOnTheField) {
+    Farm farm;
+    PlantingField& field = farm.AddField("Field", 1);
+    SceneObject& bubbleObject = field.Object().CreateChild("Bubble");
+    PlantingBubble& bubble = bubbleObject.AddComponent<PlantingBubble>();
+    farm.registry.SetField(field, "_plantingBubble", "Bubble");
+    farm.registry.SetField(field, "_plantingBubbleRange", Json{{"Min", 4}, {"Max", 100}});
+    farm.PreparePlots({0});
+    Prepared(field, 0);
+    PlayerController& player = farm.AddPlayer({30, 0, 0});
+    struct Step {
+        Vec3 position;
+        bool onField;
+        bool shown;
+        const char* where;
+    };
+    const Step steps[] = {
+        {{30, 0, 0}, false, false, "far away (900)"},
+        {{10, 0, 0}, false, true, "at the far bound (100)"},
+        {{6, 0, 8}, false, true, "within range (100)"},
+        {{3, 0, 0}, true, false, "in the field's box"},
+        {{3, 0, 0}, false, true, "left the box, still near (9)"},
+        {{1, 0, 1}, false, false, "closer than the near bound (2)"},
+    };
+    for (const Step& step : steps) {
+        player.GetTransform().SetPosition(step.position);
+        farm.globalData.SetPlantingField(step.onField ? WeakRef(&field) : engine::Handle<PlantingField>());
+        farm.Frames(1);
+        EXPECT_EQ(bubble.IsBubbleActive(), step.shown) << step.where;
+    }
+}

@@ -222,3 +222,56 @@ TEST_F(TileFarm, AHarvestWithNoFarmerHandsOutNothing) {
     EXPECT_EQ(Farm::CountIn(field->SowingTiles, SowingStateType::Planting), 2);
     EXPECT_EQ(bystander.store.collected, 0);
 }
+
+// ---------------------------------------------------------------- the player's machine
+
+namespace {
+
+int TileTicks(const profile_test::FakeHaptics& haptics) {
+    int ticks = 0;
+    for (const std::string& call : haptics.calls)
+        ticks += call == "Constant 0.010000 0.000000 0.023000";
+    return ticks;
+}
+
+} // namespace
+
+TEST_F(TileFarm, EveryStageChangeTicksThePhoneWhileThePlayerDrivesOnTheField) {
+    PlayerController& player = farm.AddPlayer();
+    StaffDouble& staff = farm.AddStaff(Field(3));
+    profile_test::FakeHaptics& haptics = farm.profile->haptics;
+    EXPECT_EQ(field->Farmer(), &staff);
+
+    farm.Drive(player, field);
+    EXPECT_EQ(field->Farmer(), &player);
+    haptics.calls.clear();
+    Tile(0).Interact(MachineAttachmentType::Planting);
+    Tile(1).Interact(MachineAttachmentType::Harvesting);
+    EXPECT_EQ(TileTicks(haptics), 1) << "one tick per stage change, none for a wrong attachment";
+    Tile(2).Refresh();
+    EXPECT_EQ(TileTicks(haptics), 1) << "refreshing into the stage the tile has delivers nothing";
+
+    farm.Drive(player, field, false);
+    EXPECT_EQ(field->Farmer(), &staff) << "on foot the player is no farmer";
+    Tile(1).Interact(MachineAttachmentType::Planting);
+    farm.Drive(player, nullptr);
+    EXPECT_EQ(field->Farmer(), &staff) << "driving elsewhere";
+    Tile(2).Interact(MachineAttachmentType::Planting);
+    EXPECT_EQ(TileTicks(haptics), 1) << "no ticks for a staff worker's field";
+}
+
+TEST_F(TileFarm, ThePlayersHarvestIsThrownAsPooledFruitFromTheTilesFruit) {
+    farm.harvestSettings = TestHarvestSettings(3, 3);
+    PlayerController& player = farm.AddPlayer();
+    farm.PreparePlots({0});
+    farm.LevelData().SetPlantingState(0, SowingStateType::Harvesting);
+    Field(4);
+    farm.Drive(player, field);
+    const size_t before = farm.FruitOut();
+    Tile(0).Interact(MachineAttachmentType::Harvesting);
+    EXPECT_EQ(farm.FruitOut(), before + 3) << "three fruit from one tile";
+    Cycle(MachineAttachmentType::Harvesting);
+    EXPECT_EQ(farm.FruitOut(), before + 12) << "the stragglers' fruit are thrown too";
+    EXPECT_EQ(player.HarvestBackpack()->GetCount(HarvestType::Wheat), 0)
+        << "the units land when their icons do, not at the cut";
+}
