@@ -7,8 +7,8 @@ class ComponentRegistry;
 
 namespace furrow {
 
-// Once, before loading content. The engine's own components (renderers, user interface, physics, audio)
-// are not registered yet: their modules do not describe their fields for content.
+// Once, before loading content. Of the engine's own components only physics describes its fields for
+// content so far; renderers, user interface, audio and animation are still to come.
 void RegisterGameContent(engine::ComponentRegistry& registry);
 
 } // namespace furrow
