@@ -10,6 +10,11 @@
 #include "engine/di/Container.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/task/TaskScheduler.h"
+#include "engine/tween/TweenManager.h"
+#include "game/fields/HarvestSettings.h"
+#include "game/fields/PlantingField.h"
+#include "game/fields/SowingTile.h"
+#include "game/fields/SowingTileSettings.h"
 #include "game/frame/GlobalData.h"
 #include "game/machines/CharacterSettings.h"
 #include "game/machines/Person.h"
@@ -17,6 +22,8 @@
 #include "game/machines/SpeedAffectorSettings.h"
 #include "game/machines/Tractor.h"
 #include "game/machines/UpgradeSettings.h"
+#include "game/support/ParticleSettings.h"
+#include "game/support/PoolSettings.h"
 #include "game/ui/BaseTweenController.h"
 #include "game/ui/CameraController.h"
 #include "game/ui/JoystickController.h"
@@ -66,6 +73,8 @@ protected:
     PlayerWorld();
     ~PlayerWorld() override;
 
+    // Writes content/templates/<name>.json for this test.
+    void WriteTemplate(const std::string& name, const std::string& json);
     // Instantiates the test player (or another template written to the content folder).
     PlayerController& SpawnPlayer(Vec3 position = Vec3(0));
     // A static trigger box with a component of T, at `position`.
@@ -77,6 +86,10 @@ protected:
         return component;
     }
     SceneObject& AddTriggerBox(const std::string& name, Vec3 position, Vec3 size);
+    // A prepared field of columns × rows tiles (1 unit apart, the first at `position`, running +X then +Z)
+    // on its own bought plot, with a trigger box over them all (and 4 units to their north).
+    PlantingField& AddField(const std::string& name, int columns, int rows, Vec3 position);
+    static int CountIn(const PlantingField& field, SowingStateType type);
     // A camera controller whose rig has the two idle states, bound for the player to use.
     CameraController& AddCamera();
 
@@ -101,12 +114,17 @@ protected:
     TaskScheduler tasks{loop};
     SceneManager scenes{loop};
     PhysicsSystem physics{scenes};
+    TweenManager tweens;
     ComponentRegistry registry;
     std::unique_ptr<ContentLibrary> content;
     CharacterSettings characterSettings;
     SpeedAffectorSettings speedAffectorSettings;
     UpgradeSettings upgradeSettings;
     GlobalData globalData;
+    SowingTileSettings tileSettings;
+    HarvestSettings harvestSettings;
+    PoolSettings poolSettings;
+    ParticleSettings particleSettings;
     Container game;
     Scene* level = nullptr;
     SceneObject* farm = nullptr; // the level's root the player is placed under
@@ -117,6 +135,7 @@ protected:
 
 private:
     bool _touching = false;
+    int _plots = 0;
 };
 
 } // namespace player_test
