@@ -1,11 +1,12 @@
 // How the game's small value types are written in content files:
-//   Range<T>   {"Min": 2, "Max": 4}
+//   Range<T>   {"Min": 2, "Max": 4}   (game/frame/RangeContent.h)
 //   PriceData  {"_currencyType": "Money", "_count": 3000}   (_count may be left out: 0)
 // Enumerations are written by value name (the tables of game/frame, bridged by game/profile/JsonEnums.h).
 #pragma once
 
 #include "engine/content/ContentValue.h"
 #include "game/frame/Range.h"
+#include "game/frame/RangeContent.h"
 #include "game/profile/JsonEnums.h"
 #include "game/profile/PriceData.h"
 
@@ -31,28 +32,6 @@ void ReadMembers(const engine::Json& json, const engine::ContentReadContext& con
 }
 
 } // namespace furrow::detail
-
-template <class T>
-struct engine::ContentValue<furrow::Range<T>> {
-    static void Read(const Json& json, furrow::Range<T>& value, const ContentReadContext& context) {
-        furrow::detail::ReadMembers(
-            json, context, {"Min", "Max"},
-            [&](std::string_view name, const Json& member, const ContentReadContext& at) {
-                T bound{};
-                ReadContent(member, bound, at);
-                if (name == "Min")
-                    value.SetupMin(bound);
-                else
-                    value.SetupMax(bound);
-            });
-    }
-    static Json Write(const furrow::Range<T>& value) {
-        Json out = Json::object();
-        out["Min"] = WriteContent(value.Min());
-        out["Max"] = WriteContent(value.Max());
-        return out;
-    }
-};
 
 template <>
 struct engine::ContentValue<furrow::PriceData> {
