@@ -369,12 +369,7 @@ void SceneManager::RunEndOfFrame() {
             Component* c = handle.Get();
             if (!c)
                 continue;
-            if (c->_enabledCalled)
-                DisableComponent(*c);
-            if (c->_awake)
-                InHook(*c, &Component::OnDestroy, "OnDestroy");
-            c->_destroyed = true;
-            c->_life->alive = false;
+            EndComponent(*c);
             auto& list = c->_object->_components;
             std::erase_if(list, [c](const auto& p) { return p.get() == c; });
         }
@@ -386,17 +381,20 @@ void SceneManager::RunEndOfFrame() {
     }
 }
 
+void SceneManager::EndComponent(Component& c) {
+    if (c._enabledCalled)
+        DisableComponent(c);
+    if (c._awake)
+        InHook(c, &Component::OnDestroy, "OnDestroy");
+    c._destroyed = true;
+    c._life->alive = false;
+}
+
 void SceneManager::DestroyComponentsNow(SceneObject& object) {
-    for (auto& c : object._components) {
-        if (c->_destroyed)
-            continue;
-        if (c->_enabledCalled)
-            DisableComponent(*c);
-        if (c->_awake)
-            InHook(*c, &Component::OnDestroy, "OnDestroy");
-        c->_destroyed = true;
-        c->_life->alive = false;
-    }
+    // By index: an OnDestroy may add a component to its object.
+    for (size_t i = 0; i < object._components.size(); ++i)
+        if (!object._components[i]->_destroyed)
+            EndComponent(*object._components[i]);
     for (size_t i = 0; i < object._children.size(); ++i)
         DestroyComponentsNow(*object._children[i]);
     object._life->alive = false;

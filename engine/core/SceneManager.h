@@ -128,6 +128,7 @@ private:
     void Compact(DispatchList& list, int which);
     void DestroyNow(SceneObject& object);
     void DestroyComponentsNow(SceneObject& object);
+    void EndComponent(Component& c); // OnDisable (if running), OnDestroy (if awake), then dead
     void FinishLoad(SceneLoadOperation& op);
     void StepLoads();
     bool InHook(Component& c, void (Component::*hook)(), const char* name);
