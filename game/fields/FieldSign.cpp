@@ -1,6 +1,7 @@
 #include "game/fields/FieldSign.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/fields/HarvestSettings.h"
 #include "game/fields/PlantingField.h"
@@ -8,11 +9,13 @@
 namespace furrow {
 
 void FieldSign::Describe(engine::ContentFields<FieldSign>& fields) {
-    fields.Field("_spriteRenderer", &FieldSign::_spriteRenderer);
+    fields.Field("_spriteRenderer", &FieldSign::_spriteRenderer)
+        .Field("_meshRenderer", &FieldSign::_meshRenderer);
 }
 
 void FieldSign::OnCloned(const engine::CloneMap& map) {
     _spriteRenderer = map.Remap(_spriteRenderer);
+    _meshRenderer = map.Remap(_meshRenderer);
 }
 
 void FieldSign::Setup(PlantingField& field) {
@@ -20,6 +23,8 @@ void FieldSign::Setup(PlantingField& field) {
     const HarvestVisualConfig* visual =
         _harvestSettings ? _harvestSettings->GetVisualConfig(field.HarvestType) : nullptr;
     _icon = visual ? visual->Icon : std::string();
+    if (visual && _meshRenderer)
+        _meshRenderer->SetMeshName(visual->Mesh);
 }
 
 } // namespace furrow

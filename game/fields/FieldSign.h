@@ -1,4 +1,5 @@
-// The sign beside a field showing the icon of the crop it grows.
+// The sign beside a field showing the icon of the crop it grows, and the crop itself: the crop's mesh on
+// the board (the mesh the thrown fruit show).
 #pragma once
 
 #include "engine/content/ContentFields.h"
@@ -7,8 +8,9 @@
 #include <string>
 
 namespace engine {
+class MeshRenderer;
 class SpriteRenderer;
-}
+} // namespace engine
 
 namespace furrow {
 
@@ -31,6 +33,7 @@ protected:
 
 private:
     engine::SpriteRenderer* _spriteRenderer = nullptr;
+    engine::MeshRenderer* _meshRenderer = nullptr; // may be absent
     HarvestSettings* _harvestSettings = nullptr;
     std::string _icon;
 };

@@ -2,6 +2,8 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/physics/PhysicsContent.h"
+#include "engine/render/RenderContent.h"
+#include "engine/tween/TweenContent.h"
 #include "game/fields/FieldsContent.h"
 #include "game/frame/FrameContent.h"
 #include "game/machines/MachinesContent.h"
@@ -9,11 +11,15 @@
 #include "game/startup/StartupManager.h"
 #include "game/startup/UICommonSceneInstaller.h"
 #include "game/ui/CameraContent.h"
+#include "game/ui/InterfaceContent.h"
 
 namespace furrow {
 
 void RegisterGameContent(engine::ComponentRegistry& registry) {
     engine::RegisterPhysicsContent(registry);
+    engine::RegisterRenderContent(registry);
+    engine::RegisterTweenContent(registry);
+    RegisterInterfaceContent(registry);
     RegisterFrameContent(registry);
     RegisterMachinesContent(registry);
     RegisterFieldsContent(registry);
