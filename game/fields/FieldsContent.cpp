@@ -1,11 +1,15 @@
 #include "game/fields/FieldsContent.h"
 
 #include "engine/content/ComponentRegistry.h"
+#include "game/fields/CollectedHarvest.h"
 #include "game/fields/ConnectedPlantingField.h"
 #include "game/fields/FieldSign.h"
+#include "game/fields/FruitItem.h"
+#include "game/fields/GrowingHarvest.h"
 #include "game/fields/HarvestSettings.h"
 #include "game/fields/PlantingBubble.h"
 #include "game/fields/PlantingField.h"
+#include "game/fields/RecycledHarvest.h"
 #include "game/fields/SowingTile.h"
 #include "game/fields/SowingTileSettings.h"
 
@@ -19,6 +23,10 @@ void RegisterFieldsContent(engine::ComponentRegistry& registry) {
     registry.Register<ConnectedPlantingField>();
     registry.Register<FieldSign>();
     registry.Register<PlantingBubble>();
+    registry.Register<FruitItem>();
+    registry.Register<GrowingHarvest>();
+    registry.Register<CollectedHarvest>();
+    registry.Register<RecycledHarvest>();
 }
 
 } // namespace furrow

@@ -9,22 +9,32 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
 #include "engine/task/TaskScheduler.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "game/fields/HarvestSettings.h"
 #include "game/frame/GlobalData.h"
 #include "game/machines/PlayerController.h"
 #include "game/machines/PlayerHarvestBackpack.h"
 #include "game/machines/SpeedAffectorSettings.h"
+#include "game/profile/IUser.h"
 #include "game/services/IHapticService.h"
 #include "game/support/RandomValueGenerator.h"
+#include "game/ui/CameraController.h"
+#include "game/ui/InGameUISystem.h"
 #include "game/ui/JoystickController.h"
+#include "game/ui/UICurrencyBar.h"
+#include "game/ui/UIHarvestContainer.h"
+#include "game/ui/UIHarvestItem.h"
 #include "game/ui/UIWorldProgressBar.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace harvest_test {
@@ -40,6 +50,42 @@ public:
 
     std::vector<furrow::HapticPreset> presets;
 };
+
+// A wallet nobody spends from: the currency bar only listens to it.
+class QuietUser final : public furrow::IUser {
+public:
+    const engine::EventStream<furrow::CurrencyType, int>& CurrencyChanged() const override { return changed; }
+    const engine::ReadOnlyReactiveProperty<int>& Money() const override { return money; }
+    const engine::ReadOnlyReactiveDictionary<furrow::MachineType, int>& MachineUpgrades() const override {
+        return machines;
+    }
+    const engine::ReadOnlyReactiveDictionary<furrow::AttachmentUpgradeType, int>&
+    AttachmentUpgrades() const override {
+        return attachments;
+    }
+    engine::ReactiveProperty<int>& GetCurrencyProperty(furrow::CurrencyType) override { return money; }
+    bool CanPurchase(furrow::CurrencyType, int) const override { return false; }
+    void SpendCurrency(furrow::CurrencyType, int) override {}
+    void ClaimReward(const std::vector<furrow::RewardItem>&) override {}
+    void ClaimReward(const furrow::RewardItem&) override {}
+    void Upgrade(furrow::AttachmentUpgradeType) override {}
+    int GetUpgradeLevel(furrow::AttachmentUpgradeType) const override { return 0; }
+    void Upgrade(furrow::MachineType) override {}
+    int GetUpgradeLevel(furrow::MachineType) const override { return 0; }
+
+    engine::Event<furrow::CurrencyType, int> changed;
+    engine::ReactiveProperty<int> money{0};
+    engine::ReactiveDictionary<furrow::MachineType, int> machines;
+    engine::ReactiveDictionary<furrow::AttachmentUpgradeType, int> attachments;
+};
+
+inline engine::RectLayout Box(engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size) {
+    engine::RectLayout layout;
+    layout.anchorMin = layout.anchorMax = anchor;
+    layout.anchoredPosition = position;
+    layout.sizeDelta = size;
+    return layout;
+}
 
 // The player as areas and fruit see it: the real controller, which GlobalData names and which is its
 // own backpack holder, with a store of the player's kind and none of its bodies (those are the player
@@ -106,6 +152,7 @@ protected:
         container.BindInstance(harvestSettings);
         container.BindInstance<furrow::IHapticService>(haptics);
         container.BindInstance(speedAffectorSettings);
+        container.BindInstance<furrow::IUser>(user);
         scenes.SetResolver(&container);
 
         joystick = &ui.CreateObject("Joystick").AddComponent<furrow::JoystickController>();
@@ -144,6 +191,73 @@ protected:
         return player;
     }
 
+    // The currency bar of a 540×960 portrait screen (canvas units twice the pixels): ten crop counters
+    // in a row from canvas (100, 100), 100 units apart, and `iconCount` flying icons.
+    furrow::UICurrencyBar& BuildCurrencyBar(int iconCount = 2) {
+        engine::SceneObject& root = ui.CreateObject("CurrencyBar");
+        root.AddComponent<engine::RectTransform>();
+        canvas = &root.AddComponent<engine::Canvas>();
+        canvas->SetScreenSize(engine::Vec2(540, 960));
+
+        engine::SceneObject& row = root.CreateChild("Harvests");
+        engine::RectLayout stretch;
+        stretch.anchorMin = engine::Vec2(0);
+        stretch.anchorMax = engine::Vec2(1);
+        stretch.sizeDelta = engine::Vec2(0);
+        row.AddComponent<engine::RectTransform>().SetLayout(stretch);
+
+        // The counter everything is copied from: inactive, so it never wakes itself.
+        engine::SceneObject& counter = root.CreateChild("CounterPrototype");
+        counter.SetActive(false);
+        counter.AddComponent<engine::RectTransform>().SetLayout(
+            Box(engine::Vec2(0), engine::Vec2(100, 100), engine::Vec2(80, 80)));
+        engine::UiImage& image = counter.AddComponent<engine::UiImage>();
+        engine::SceneObject& flyPoint = counter.CreateChild("FlyPoint");
+        flyPoint.AddComponent<engine::RectTransform>().SetLayout(
+            Box(engine::Vec2(0.5f), engine::Vec2(0), engine::Vec2(10, 10)));
+        engine::SceneObject& label = counter.CreateChild("Count");
+        label.AddComponent<engine::RectTransform>();
+        engine::Text& text = label.AddComponent<engine::Text>();
+        furrow::UIHarvestItem& item = counter.AddComponent<furrow::UIHarvestItem>();
+        item.SetParts(flyPoint.GetComponent<engine::RectTransform>(), &image, &text, nullptr);
+
+        engine::SceneObject& flying = root.CreateChild("Flying");
+        flying.AddComponent<engine::RectTransform>().SetLayout(stretch);
+        std::vector<engine::UiImage*> icons;
+        for (int i = 0; i < iconCount; ++i) {
+            engine::SceneObject& icon = flying.CreateChild("Icon" + std::to_string(i));
+            icon.AddComponent<engine::RectTransform>().SetLayout(
+                Box(engine::Vec2(0), engine::Vec2(0), engine::Vec2(60, 60)));
+            icons.push_back(&icon.AddComponent<engine::UiImage>());
+            icon.SetActive(false);
+        }
+        // Counters are laid out side by side by the row; here each copy is moved by hand.
+        harvestContainer = &root.AddComponent<furrow::UIHarvestContainer>();
+        harvestContainer->SetParts(&counter, &row, icons);
+        currencyBar = &root.AddComponent<furrow::UICurrencyBar>();
+        currencyBar->SetHarvestContainer(harvestContainer);
+        harvestContainer->Preload();
+        for (size_t i = 0; i < harvestContainer->HarvestItems().size(); ++i)
+            harvestContainer->HarvestItems()[i]->GetComponent<engine::RectTransform>()->SetAnchoredPosition(
+                engine::Vec2(100.0f + 100.0f * static_cast<float>(i), 100));
+        return *currencyBar;
+    }
+
+    // A game camera high behind the field looking north-down, with the in-game interface over it.
+    furrow::InGameUISystem& BuildInGameUI() {
+        engine::SceneObject& rig = scene.CreateObject("CameraRig");
+        rig.GetTransform().SetPosition(engine::Vec3(0, 12, -12));
+        rig.GetTransform().LookAt(engine::Vec3(0));
+        engine::Camera& camera = rig.AddComponent<engine::Camera>();
+        // Built by hand, without the interface camera it would stack (that needs the window system).
+        scenes.SetResolver(nullptr);
+        cameraController = &rig.AddComponent<furrow::CameraController>();
+        scenes.SetResolver(&container);
+        cameraController->SetCamera(&camera);
+        container.BindInstance(*cameraController);
+        return rig.AddComponent<furrow::InGameUISystem>();
+    }
+
     float Progress() const { return globalData.EnterNormalizedProgress().Value(); }
     bool BarShown() const { return progressBar->Object().ActiveSelf(); }
 
@@ -158,11 +272,16 @@ protected:
     furrow::HarvestSettings harvestSettings = MakeHarvestSettings();
     RecordingHaptics haptics;
     furrow::SpeedAffectorSettings speedAffectorSettings;
+    QuietUser user;
     engine::Scene& ui = scenes.CreateScene("UICommon");
     engine::Scene& scene = scenes.CreateScene("Farm");
     furrow::JoystickController* joystick = nullptr;
     furrow::UIWorldProgressBar* progressBar = nullptr;
     engine::UiImage* progressImage = nullptr;
+    engine::Canvas* canvas = nullptr;
+    furrow::UIHarvestContainer* harvestContainer = nullptr;
+    furrow::UICurrencyBar* currencyBar = nullptr;
+    furrow::CameraController* cameraController = nullptr;
 };
 
 } // namespace harvest_test

@@ -1,0 +1,56 @@
+#include "game/ui/UICurrencyBar.h"
+
+#include "game/frame/GlobalData.h"
+#include "game/machines/PlayerController.h"
+#include "game/profile/IUser.h"
+
+namespace furrow {
+
+void UICurrencyBar::Construct(IUser& user, GlobalData& globalData) {
+    _user = &user;
+    _globalData = &globalData;
+    _globalData->SetUICurrencyBar(WeakRef(this));
+}
+
+void UICurrencyBar::Awake() {
+    if (UIHarvestContainer* container = _harvestContainer.Get())
+        container->Preload();
+}
+
+void UICurrencyBar::Start() {
+    Refresh();
+}
+
+void UICurrencyBar::OnEnable() {
+    if (_globalData)
+        _container.Subscribe(
+            _globalData->PlayerController(),
+            [this](const engine::Handle<PlayerController>& player) { OnPlayerChanged(player); });
+    if (_user)
+        _currencyChanged = _user->CurrencyChanged().Subscribe([this](CurrencyType, int) { Refresh(); });
+}
+
+void UICurrencyBar::OnDisable() {
+    _container.FreeAllSubscribers();
+    _backpackContainer.FreeAllSubscribers();
+    _currencyChanged.Dispose();
+}
+
+void UICurrencyBar::Refresh() {
+    if (UIHarvestContainer* container = _harvestContainer.Get())
+        container->Refresh();
+}
+
+void UICurrencyBar::OnPlayerChanged(const engine::Handle<PlayerController>& player) {
+    _backpackContainer.FreeAllSubscribers();
+    IHarvestBackpack* backpack = player ? player->HarvestBackpack() : nullptr;
+    if (!backpack)
+        return;
+    _backpackContainer.Subscribe(backpack->CollectedHarvests().ObserveCountChanged(), [this](int) {
+        if (UIHarvestContainer* container = _harvestContainer.Get())
+            container->Refresh();
+    });
+    Refresh();
+}
+
+} // namespace furrow

@@ -1,0 +1,58 @@
+// game/ui/UICurrencyBar: the strip that stays on screen over every window and shows what the player
+// carries: the crop counters (UIHarvestContainer), refreshed on every change of the player's store and
+// of the wallet. Lives in the shared interface scene and registers itself in GlobalData, where crop
+// fruit find the counters they fly to. Main thread.
+#pragma once
+
+#include "engine/content/ContentFields.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/reactive/Subscription.h"
+#include "game/frame/GlobalData.h"
+#include "game/profile/IUser.h"
+#include "game/support/SubscribersContainer.h"
+#include "game/ui/UIHarvestContainer.h"
+
+namespace furrow {
+
+class PlayerController;
+
+class UICurrencyBar : public engine::Component {
+public:
+    UICurrencyBar() = default;
+    // A copy keeps the authored parts; subscriptions stay with the original.
+    UICurrencyBar(const UICurrencyBar& other)
+        : Component(other), _harvestContainer(other._harvestContainer), _user(other._user),
+          _globalData(other._globalData) {}
+
+    // Registers the bar in GlobalData.
+    void Construct(IUser& user, GlobalData& globalData);
+
+    void Refresh();
+
+    UIHarvestContainer* HarvestContainer() const { return _harvestContainer.Get(); }
+    void SetHarvestContainer(UIHarvestContainer* container) { _harvestContainer = WeakRef(container); }
+
+    static void Describe(engine::ContentFields<UICurrencyBar>& fields) {
+        fields.Field("HarvestContainer", &UICurrencyBar::_harvestContainer);
+    }
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnCloned(const engine::CloneMap& map) override { _harvestContainer = map.Remap(_harvestContainer); }
+
+private:
+    void OnPlayerChanged(const engine::Handle<PlayerController>& player);
+
+    SubscribersContainer _container;
+    SubscribersContainer _backpackContainer;
+    engine::Handle<UIHarvestContainer> _harvestContainer;
+    IUser* _user = nullptr;
+    GlobalData* _globalData = nullptr;
+    engine::Subscription _currencyChanged;
+};
+
+} // namespace furrow

@@ -1,0 +1,159 @@
+#include "game/ui/UIHarvestContainer.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/di/Container.h"
+#include "engine/tween/SceneTweens.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "game/fields/HarvestSettings.h"
+#include "game/frame/GlobalData.h"
+#include "game/machines/PlayerController.h"
+#include "game/support/PoolTemplate.h"
+
+#include <optional>
+
+namespace furrow {
+
+using engine::Handle;
+using engine::RectTransform;
+using engine::Vec2;
+
+namespace {
+
+std::optional<engine::UiCameraView> CameraOf(const RectTransform& rect) {
+    const engine::Canvas* canvas = rect.GetCanvas();
+    return canvas ? canvas->EventCamera() : std::nullopt;
+}
+
+} // namespace
+
+bool PlaceAtScreenPoint(RectTransform& rect, Vec2 screen) {
+    RectTransform* parent = rect.ParentRect();
+    if (!parent)
+        return false;
+    const std::optional<engine::UiCameraView> camera = CameraOf(*parent);
+    Vec2 local;
+    if (!parent->ScreenPointToLocal(screen, camera ? &*camera : nullptr, local))
+        return false;
+    // The inverse of the layout's placement: pivot = reference between the anchors + anchored position.
+    const engine::UiRect area = parent->Rect();
+    const Vec2 low = area.NormalizedToPoint(rect.AnchorMin());
+    const Vec2 high = area.NormalizedToPoint(rect.AnchorMax());
+    rect.SetAnchoredPosition(local - (low + (high - low) * rect.Pivot()));
+    return true;
+}
+
+void UIHarvestContainer::Construct(engine::Container& diContainer, GlobalData& globalData,
+                                   HarvestSettings& harvestSettings, engine::TweenManager& tweens) {
+    _diContainer = &diContainer;
+    _globalData = &globalData;
+    _harvestSettings = &harvestSettings;
+    _tweens = &tweens;
+}
+
+void UIHarvestContainer::SetParts(engine::SceneObject* prototype, engine::SceneObject* itemsContainer,
+                                  std::vector<engine::UiImage*> icons) {
+    _harvestItemPrototype = prototype ? prototype->Weak() : nullptr;
+    _harvestItemsContainer = itemsContainer ? itemsContainer->Weak() : nullptr;
+    _transforms.clear();
+    for (engine::UiImage* icon : icons)
+        _transforms.push_back(WeakRef(icon));
+}
+
+void UIHarvestContainer::OnCloned(const engine::CloneMap& map) {
+    _harvestItemsContainer = map.Remap(_harvestItemsContainer);
+    for (auto& icon : _transforms)
+        icon = map.Remap(icon);
+}
+
+void UIHarvestContainer::Preload() {
+    if (!_harvestItems.empty())
+        return;
+    engine::SceneObject* parent = _harvestItemsContainer ? _harvestItemsContainer.Get() : &Object();
+    const PoolTemplate source =
+        _harvestItemPrototype ? PoolTemplate(*_harvestItemPrototype) : PoolTemplate(_harvestItemTemplate);
+    if (!source.IsValid())
+        return;
+    for (int i = 0; i < MaxHarvestCount; ++i) {
+        engine::SceneObject& made = source.Instantiate(Object().Scenes(), *parent, _diContainer);
+        UIHarvestItem* item = made.GetComponent<UIHarvestItem>();
+        if (!item)
+            throw std::logic_error("UIHarvestContainer: " + source.Name() + " has no UIHarvestItem");
+        item->Hide();
+        _harvestItems.push_back(WeakRef(item));
+    }
+}
+
+void UIHarvestContainer::Refresh() {
+    PlayerController* player = _globalData ? _globalData->PlayerController().Value().Get() : nullptr;
+    IHarvestBackpack* backpack = player ? player->HarvestBackpack() : nullptr;
+    if (!backpack)
+        return;
+    size_t next = 0;
+    for (const auto& [type, count] : backpack->CollectedHarvestsDictionary()) {
+        if (next >= _harvestItems.size())
+            break;
+        if (UIHarvestItem* item = _harvestItems[next++].Get())
+            item->Refresh(type, count);
+    }
+    for (; next < _harvestItems.size(); ++next)
+        if (UIHarvestItem* item = _harvestItems[next].Get())
+            item->Hide();
+}
+
+engine::UiImage* UIHarvestContainer::FreeIcon() {
+    engine::UiImage* first = nullptr;
+    for (const auto& icon : _transforms) {
+        engine::UiImage* image = icon.Get();
+        if (!image)
+            continue;
+        if (!first)
+            first = image;
+        if (!image->Object().ActiveSelf())
+            return image;
+    }
+    if (!first)
+        return nullptr;
+    engine::SceneObject* parent = first->Object().Parent();
+    engine::SceneObject& copy = Object().Scenes().Instantiate(first->Object(), parent);
+    engine::UiImage* image = copy.GetComponent<engine::UiImage>();
+    _transforms.push_back(WeakRef(image));
+    return image;
+}
+
+UIHarvestItem* UIHarvestContainer::TargetFor(HarvestType type) const {
+    for (const auto& handle : _harvestItems)
+        if (UIHarvestItem* item = handle.Get(); item && item->HarvestType() == type)
+            return item;
+    return _harvestItems.empty() ? nullptr : _harvestItems.front().Get();
+}
+
+void UIHarvestContainer::Visualise(HarvestType type, engine::Vec3 position, std::function<void()> callback) {
+    engine::UiImage* icon = FreeIcon();
+    UIHarvestItem* target = TargetFor(type);
+    RectTransform* iconRect = icon ? icon->Rect() : nullptr;
+    RectTransform* flyPoint = target ? target->FlyPoint() : nullptr;
+    if (!iconRect || !flyPoint || !_tweens) {
+        // Nothing to fly with: the crop lands at once rather than being lost.
+        if (callback)
+            callback();
+        return;
+    }
+    icon->Object().SetActive(true);
+    PlaceAtScreenPoint(*iconRect, Vec2(position));
+    const std::optional<engine::UiCameraView> camera = CameraOf(*flyPoint);
+    const Vec2 from = iconRect->AnchoredPosition();
+    PlaceAtScreenPoint(*iconRect, flyPoint->ScreenPosition(camera ? &*camera : nullptr));
+    const Vec2 to = iconRect->AnchoredPosition();
+    iconRect->SetAnchoredPosition(from);
+    engine::ComponentTo<Vec2>(*_tweens, *iconRect, &RectTransform::AnchoredPosition,
+                              &RectTransform::SetAnchoredPosition, to, FlightDuration)
+        ->OnComplete([icon = WeakRef(icon), callback = std::move(callback)] {
+            if (callback)
+                callback();
+            if (icon)
+                icon->Object().SetActive(false);
+        });
+}
+
+} // namespace furrow

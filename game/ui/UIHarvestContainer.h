@@ -1,0 +1,86 @@
+// game/ui/UIHarvestContainer: the row of crop counters in the currency bar that shows what the player
+// carries, and the flight of a crop icon from a point of the screen into that row. The counters and
+// the flying icons are made once and reused; when every icon is in the air a new one is copied from
+// the first, so no crop ever skips its flight. Main thread; flights are tweens on the frame update.
+#pragma once
+
+#include "engine/content/ContentFields.h"
+#include "engine/content/ContentLibrary.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/di/Container.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/Graphic.h"
+#include "game/fields/HarvestSettings.h"
+#include "game/frame/GlobalData.h"
+#include "game/frame/HarvestType.h"
+#include "game/ui/UIHarvestItem.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace furrow {
+
+class UIHarvestContainer : public engine::Component {
+public:
+    static constexpr int MaxHarvestCount = 10;
+    // Seconds an icon takes to reach its counter.
+    static constexpr float FlightDuration = 1.0f;
+
+    UIHarvestContainer() = default;
+    // A copy keeps the authored parts and builds its own counters.
+    UIHarvestContainer(const UIHarvestContainer& other)
+        : Component(other), _harvestItemTemplate(other._harvestItemTemplate),
+          _harvestItemPrototype(other._harvestItemPrototype),
+          _harvestItemsContainer(other._harvestItemsContainer), _transforms(other._transforms),
+          _diContainer(other._diContainer), _globalData(other._globalData),
+          _harvestSettings(other._harvestSettings), _tweens(other._tweens) {}
+
+    void Construct(engine::Container& diContainer, GlobalData& globalData, HarvestSettings& harvestSettings,
+                   engine::TweenManager& tweens);
+
+    // Makes the ten counters under _harvestItemsContainer, hidden. Once; a second call does nothing.
+    void Preload();
+    // One counter per crop of the player's store, in the store's order; the rest hidden.
+    void Refresh();
+    // Flies the crop's icon from `position` (screen pixels, y down) to that crop's counter (the first
+    // counter for a crop not shown yet) in one second, then calls `callback`.
+    void Visualise(HarvestType type, engine::Vec3 position, std::function<void()> callback);
+
+    const std::vector<engine::Handle<UIHarvestItem>>& HarvestItems() const { return _harvestItems; }
+    const std::vector<engine::Handle<engine::UiImage>>& Icons() const { return _transforms; }
+
+    // Built in code (tools, tests): counters are copied from `prototype`.
+    void SetParts(engine::SceneObject* prototype, engine::SceneObject* itemsContainer,
+                  std::vector<engine::UiImage*> icons);
+
+    static void Describe(engine::ContentFields<UIHarvestContainer>& fields) {
+        fields.Field("_harvestItemTemplate", &UIHarvestContainer::_harvestItemTemplate);
+        fields.Field("_harvestItemsContainer", &UIHarvestContainer::_harvestItemsContainer);
+        fields.Field("_transforms", &UIHarvestContainer::_transforms);
+    }
+
+protected:
+    void OnCloned(const engine::CloneMap& map) override;
+
+private:
+    engine::UiImage* FreeIcon();
+    UIHarvestItem* TargetFor(HarvestType type) const;
+
+    engine::TemplateRef _harvestItemTemplate;
+    engine::Handle<engine::SceneObject> _harvestItemPrototype;
+    engine::Handle<engine::SceneObject> _harvestItemsContainer;
+    std::vector<engine::Handle<engine::UiImage>> _transforms;
+    engine::Container* _diContainer = nullptr;
+    GlobalData* _globalData = nullptr;
+    HarvestSettings* _harvestSettings = nullptr;
+    engine::TweenManager* _tweens = nullptr;
+    std::vector<engine::Handle<UIHarvestItem>> _harvestItems;
+};
+
+// Places `rect` so its pivot sits on the screen point `screen` (pixels, y down); false when the point
+// misses its parent's plane.
+bool PlaceAtScreenPoint(engine::RectTransform& rect, engine::Vec2 screen);
+
+} // namespace furrow
