@@ -92,23 +92,21 @@ engine::Task<> LevelFlowController::FailAsync(std::function<void()> callback) {
     ShowFailWindow();
 }
 
-// FIXME: each opens its window through _uiSystem (ShowWindow<MainWindow>() and the rest) once the window
-// system is in the game; until then the flow runs without windows.
 void LevelFlowController::ShowMainWindow() {
-    if (!_uiSystem)
-        return;
+    if (_uiSystem && _windows.showMain)
+        _windows.showMain(*_uiSystem);
 }
 void LevelFlowController::ShowGameWindow() {
-    if (!_uiSystem)
-        return;
+    if (_uiSystem && _windows.showGame)
+        _windows.showGame(*_uiSystem);
 }
-void LevelFlowController::ShowResultWindow(const WindowData&) {
-    if (!_uiSystem)
-        return;
+void LevelFlowController::ShowResultWindow(const WindowData& data) {
+    if (_uiSystem && _windows.showResult)
+        _windows.showResult(*_uiSystem, data);
 }
 void LevelFlowController::ShowFailWindow() {
-    if (!_uiSystem)
-        return;
+    if (_uiSystem && _windows.showFail)
+        _windows.showFail(*_uiSystem);
 }
 
 } // namespace furrow

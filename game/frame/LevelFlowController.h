@@ -13,10 +13,20 @@
 #include "game/profile/IProgressData.h"
 
 #include <functional>
+#include <utility>
 
 namespace furrow {
 
 class UISystem;
+
+// How the flow opens each of its windows. The window classes live above this layer, so the scene that
+// brings the window system supplies these; one left empty opens nothing.
+struct LevelFlowWindows {
+    std::function<void(UISystem&)> showMain;
+    std::function<void(UISystem&)> showGame;
+    std::function<void(UISystem&, const WindowData&)> showResult;
+    std::function<void(UISystem&)> showFail;
+};
 
 class LevelFlowController {
 public:
@@ -33,6 +43,8 @@ public:
     void Construct(LevelSettings& levelSettings, engine::SceneManager& scenes,
                    engine::ContentLibrary& content, UISystem* uiSystem, IProgressData* progressData,
                    ILevelData* levelData);
+
+    void SetWindows(LevelFlowWindows windows) { _windows = std::move(windows); }
 
     // Loads the scene of LevelSettings.GetLevelConfig in place of the current level scene (the
     // "UICommon" scene and the container's objects survive), raises Loaded, calls `callback`, shows the
@@ -68,6 +80,7 @@ private:
     engine::SceneManager* _scenes = nullptr;
     engine::ContentLibrary* _content = nullptr;
     UISystem* _uiSystem = nullptr;
+    LevelFlowWindows _windows;
     IProgressData* _progressData = nullptr;
     ILevelData* _levelData = nullptr;
 };

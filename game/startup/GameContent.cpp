@@ -6,6 +6,7 @@
 #include "engine/tween/TweenContent.h"
 #include "game/fields/FieldsContent.h"
 #include "game/frame/FrameContent.h"
+#include "game/hud/HudContent.h"
 #include "game/machines/MachinesContent.h"
 #include "game/startup/ProjectContextInstaller.h"
 #include "game/startup/StartupManager.h"
@@ -24,6 +25,7 @@ void RegisterGameContent(engine::ComponentRegistry& registry) {
     RegisterMachinesContent(registry);
     RegisterFieldsContent(registry);
     RegisterCameraContent(registry);
+    RegisterHudContent(registry);
     registry.RegisterSettings<ProjectContextInstaller>();
     registry.Register<StartupManager>();
     registry.Register<UICommonSceneInstaller>();

@@ -2,11 +2,14 @@
 
 #include "engine/di/Container.h"
 #include "game/frame/LevelFlowController.h"
+#include "game/hud/GameWindow.h"
+#include "game/hud/MainWindow.h"
 #include "game/ui/JoystickController.h"
 
 namespace furrow {
 
 void UICommonSceneInstaller::Describe(engine::ComponentFields<UICommonSceneInstaller>& fields) {
+    fields.Field("_uiSystem", &UICommonSceneInstaller::_uiSystem);
     fields.Field("_joystickController", &UICommonSceneInstaller::_joystickController);
 }
 
@@ -17,6 +20,17 @@ void UICommonSceneInstaller::Construct(engine::Container& container,
 
 void UICommonSceneInstaller::InstallBindings(engine::Container& container,
                                              LevelFlowController& levelFlowController) {
+    if (UISystem* uiSystem = _uiSystem.Get()) {
+        container.BindInstance(*uiSystem);
+        uiSystem->SetDefaultWindow<GameWindow>();
+        levelFlowController.SetWindows({
+            .showMain = [](UISystem& ui) { ui.ShowWindow<MainWindow>(); },
+            .showGame = [](UISystem& ui) { ui.ShowWindow<GameWindow>(); },
+            // The result and fail windows come with the end-of-day screens.
+            .showResult = {},
+            .showFail = {},
+        });
+    }
     if (JoystickController* joystick = _joystickController.Get())
         container.BindInstance(*joystick);
     container.Inject(levelFlowController);

@@ -9,6 +9,7 @@
 #include "engine/di/Container.h"
 #include "game/frame/LevelFlowController.h"
 #include "game/ui/JoystickController.h"
+#include "game/ui/UISystem.h"
 
 namespace furrow {
 
@@ -21,8 +22,8 @@ public:
 private:
     void InstallBindings(engine::Container& container, LevelFlowController& levelFlowController);
 
-    // FIXME: `_uiSystem` (UISystem) and `_currencyBar` (UICurrencyBar) join the joystick here once the
-    // window system and the currency bar are in the game.
+    // FIXME: `_currencyBar` (UICurrencyBar) joins these once the currency bar is in the game.
+    engine::Handle<UISystem> _uiSystem;
     engine::Handle<JoystickController> _joystickController;
 };
 

@@ -7,12 +7,16 @@
 #include "game/frame/LevelFlowController.h"
 #include "game/frame/LevelSettings.h"
 #include "game/frame/LoadingSettings.h"
+#include "game/hud/GameWindow.h"
+#include "game/hud/MainWindow.h"
 #include "game/profile/IProgressData.h"
 #include "game/services/IHapticService.h"
 #include "game/startup/Game.h"
 #include "game/startup/GameContent.h"
 #include "game/startup/ProjectContextInstaller.h"
 #include "game/startup/StartupManager.h"
+#include "game/ui/JoystickController.h"
+#include "game/ui/UISystem.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
@@ -253,4 +257,74 @@ TEST(RealContent, TheGameBootsThroughTheLoadingScreenIntoTheTutorialLevelAndSave
     second->Boot();
     EXPECT_EQ(second->Container().Resolve<IProgressData>().LevelIndex(), 0);
     EXPECT_TRUE(std::filesystem::exists(data.Path() / "profile.sqlite3"));
+}
+
+namespace {
+
+void Touch(JoystickController& joystick) {
+    engine::PointerEventData touch;
+    touch.kind = engine::PointerKind::Touch;
+    touch.position = engine::Vec2(200, 400);
+    touch.pressPosition = touch.position;
+    joystick.OnPointerDown(touch);
+    joystick.OnPointerUp(touch);
+}
+
+} // namespace
+
+TEST(RealContent, TheMainWindowWaitsForTheFirstTouchWhichStartsTheDayAndShowsTheGameWindow) {
+    testing_support::TempDir data;
+    GameOptions options;
+    options.contentDir = RealContent();
+    options.dataDir = data.Path();
+    Game game(options);
+    game.Loop().SetFixedFrameDelta(0.1f);
+    game.Boot();
+    auto& flow = game.Container().Resolve<LevelFlowController>();
+    for (int frame = 0; frame < 300; ++frame)
+        game.Loop().Tick(0);
+    ASSERT_EQ(game.FatalError(), "");
+
+    auto* ui = game.Container().TryResolve<UISystem>();
+    auto* joystick = game.Container().TryResolve<JoystickController>();
+    ASSERT_NE(ui, nullptr) << "UICommon registers the window system";
+    ASSERT_NE(joystick, nullptr);
+    ASSERT_NE(dynamic_cast<MainWindow*>(ui->Current()), nullptr) << "a loaded level shows the main window";
+    EXPECT_TRUE(ui->Current()->Object().ActiveInHierarchy());
+    EXPECT_FALSE(flow.IsStarted());
+
+    // Nothing but a touch starts the day.
+    for (int frame = 0; frame < 20; ++frame)
+        game.Loop().Tick(0);
+    EXPECT_FALSE(flow.IsStarted());
+
+    Touch(*joystick);
+    for (int frame = 0; frame < 20; ++frame)
+        game.Loop().Tick(0);
+    EXPECT_TRUE(flow.IsStarted());
+    Window* current = ui->Current();
+    ASSERT_NE(dynamic_cast<GameWindow*>(current), nullptr);
+    ASSERT_EQ(ui->OpenWindows().size(), 1u) << "a full window replaces the main window";
+    for (const auto& handle : ui->Windows()) {
+        if (auto* main = dynamic_cast<MainWindow*>(handle.Get())) {
+            EXPECT_FALSE(main->Object().ActiveInHierarchy());
+        }
+    }
+
+    // A later touch during play leaves the day and the window alone.
+    int started = 0;
+    auto counter = flow.Started().Subscribe([&] { ++started; });
+    Touch(*joystick);
+    game.Loop().Tick(0);
+    EXPECT_EQ(started, 0);
+    EXPECT_EQ(ui->Current(), current);
+
+    // The window system outlives the level: a reload shows the main window again over the same system.
+    flow.Load().Forget();
+    for (int frame = 0; frame < 50; ++frame)
+        game.Loop().Tick(0);
+    ASSERT_EQ(game.FatalError(), "");
+    EXPECT_EQ(game.Container().TryResolve<UISystem>(), ui);
+    EXPECT_NE(dynamic_cast<MainWindow*>(ui->Current()), nullptr);
+    EXPECT_TRUE(flow.IsStarted()) << "a reload keeps the day started";
 }
