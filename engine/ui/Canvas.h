@@ -20,6 +20,8 @@ namespace engine {
 
 class Graphic;
 class RectTransform;
+template <class T>
+class ContentFields;
 
 enum class CanvasRenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
 enum class CanvasScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
@@ -72,6 +74,10 @@ public:
     // Runs layout groups top-down and writes every rectangle into its Transform.
     void UpdateLayout();
 
+    // Content (UiContent.h): "renderMode", "sortingOrder", "scaleMode", "referenceResolution",
+    // "matchWidthOrHeight".
+    static void Describe(ContentFields<Canvas>& fields);
+
     // One graphic of the canvas in drawing order, with what its ancestors do to it.
     struct GraphicEntry {
         Graphic* graphic;
@@ -117,6 +123,9 @@ public:
     // Stops the groups above from reaching below this one.
     bool IgnoreParentGroups() const { return _ignoreParentGroups; }
     void SetIgnoreParentGroups(bool value) { _ignoreParentGroups = value; }
+
+    // Content (UiContent.h): "alpha", "interactable", "blocksRaycasts".
+    static void Describe(ContentFields<CanvasGroup>& fields);
 
     // What the groups on `object` and above it add up to.
     static float EffectiveAlpha(const SceneObject& object);

@@ -17,6 +17,8 @@
 namespace engine {
 
 class RectTransform;
+template <class T>
+class ContentFields;
 
 class Graphic : public Component, public ITweenProperties {
 public:
@@ -80,6 +82,10 @@ public:
     bool FillCenter() const { return _fillCenter; }
     void SetFillCenter(bool fill) { _fillCenter = fill; }
 
+    // Content (UiContent.h): "color", "raycastTarget", "type", "fillMethod", "fillOrigin", "fillAmount",
+    // "fillClockwise".
+    static void Describe(ContentFields<UiImage>& fields);
+
     void Populate(const UiRect& rect, UiTriangles& out) const override;
     uint32_t Texture() const override { return _sprite ? _sprite->texture : 0; }
     Vec2 PreferredSize() const override;
@@ -111,6 +117,9 @@ public:
     }
     void SetWrap(bool wrap) { _settings.wrap = wrap; }
     void SetLineSpacing(float spacing) { _settings.lineSpacing = spacing; }
+
+    // Content (UiContent.h): "text", "fontSize", "bold", "richText", "color", "layout".
+    static void Describe(ContentFields<Text>& fields);
 
     // The runs parsed with the text's own style.
     std::vector<StyledRun> Runs() const;

@@ -15,6 +15,8 @@
 namespace engine {
 
 class Canvas;
+template <class T>
+class ContentFields;
 
 class RectTransform : public Component, public ITweenProperties {
 public:
@@ -65,6 +67,9 @@ public:
     bool ScreenPointToLocal(Vec2 screen, const UiCameraView* camera, Vec2& local,
                             float* distance = nullptr) const;
     bool ContainsScreenPoint(Vec2 screen, const UiCameraView* camera = nullptr) const;
+
+    // Content (UiContent.h): "anchorMin", "anchorMax", "pivot", "anchoredPosition", "sizeDelta".
+    static void Describe(ContentFields<RectTransform>& fields);
 
     // Writes the pivot position into the object's Transform (x, y; z is kept) so code reading the
     // Transform sees the UI where it is drawn.

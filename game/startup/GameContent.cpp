@@ -4,6 +4,7 @@
 #include "engine/physics/PhysicsContent.h"
 #include "engine/render/RenderContent.h"
 #include "engine/tween/TweenContent.h"
+#include "engine/ui/UiContent.h"
 #include "game/fields/FieldsContent.h"
 #include "game/frame/FrameContent.h"
 #include "game/hud/HudContent.h"
@@ -20,6 +21,7 @@ void RegisterGameContent(engine::ComponentRegistry& registry) {
     engine::RegisterPhysicsContent(registry);
     engine::RegisterRenderContent(registry);
     engine::RegisterTweenContent(registry);
+    engine::RegisterUiContent(registry);
     RegisterInterfaceContent(registry);
     RegisterFrameContent(registry);
     RegisterMachinesContent(registry);

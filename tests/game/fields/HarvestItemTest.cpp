@@ -1,5 +1,6 @@
 // Harvest items: fruit thrown out of a tile and turned into a flying icon that lands in the player's
 // store, the growing crop's grow–sway–shrink cycle, and the carried and path-riding crops.
+#include "tests/game/fields/FieldTestSupport.h"
 #include "tests/game/fields/HarvestTestSupport.h"
 
 #include "engine/render/MeshRenderer.h"
@@ -161,6 +162,30 @@ TEST_F(HarvestItems, EveryFlightLandsEvenWhenMoreFlyThanThereAreIcons) {
     Run(kHideDelay + 1.0f);
     EXPECT_EQ(harvestContainer->Icons().size(), 5u) << "a free icon is reused";
     EXPECT_EQ(Wheat(), 6);
+}
+
+// ---------------------------------------------------------------- from the tile to the store
+
+TEST(HarvestLoop, APlayersHarvestedTileReachesTheStoreAsItsThreeUnitsOnceTheFruitLand) {
+    fields_test::Farm farm;
+    farm.harvestSettings = fields_test::TestHarvestSettings(3, 3);
+    PlayerController& player = farm.AddPlayer();
+    farm.PreparePlots({0});
+    farm.LevelData().SetPlantingState(0, SowingStateType::Harvesting);
+    PlantingField& field = farm.AddField("Field", 2);
+    farm.PreparePlots({0});
+    field.Object().SetActive(true);
+    field.Prepare(0);
+    farm.Frames(1);
+    farm.Drive(player, &field);
+
+    field.SowingTiles[0]->Interact(MachineAttachmentType::Harvesting);
+    EXPECT_EQ(farm.FruitOut(), 3u);
+    EXPECT_EQ(player.HarvestBackpack()->GetCount(HarvestType::Wheat), 0) << "still in the air";
+    farm.Frames(2); // the test fruit hide at once; without a screen their icons land at once too
+    EXPECT_EQ(farm.FruitOut(), 0u) << "back in the pool";
+    EXPECT_EQ(player.HarvestBackpack()->GetCount(HarvestType::Wheat), 3);
+    EXPECT_EQ(player.HarvestBackpack()->CollectedHarvests().Count(), 3);
 }
 
 // ---------------------------------------------------------------- the growing crop

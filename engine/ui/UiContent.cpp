@@ -1,0 +1,85 @@
+#include "engine/ui/UiContent.h"
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/ContentFields.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+namespace {
+
+const FieldTable& LayoutFields() {
+    static const FieldTable* table = [] {
+        auto* fields = new ContentFields<TextLayoutSettings>();
+        fields->Field("horizontal", &TextLayoutSettings::horizontal)
+            .Field("vertical", &TextLayoutSettings::vertical)
+            .Field("wrap", &TextLayoutSettings::wrap)
+            .Field("lineSpacing", &TextLayoutSettings::lineSpacing);
+        return &fields->Table();
+    }();
+    return *table;
+}
+
+} // namespace
+
+void ContentValue<TextLayoutSettings>::Read(const Json& json, TextLayoutSettings& value,
+                                            const ContentReadContext& context) {
+    if (!json.is_object())
+        context.Expected("a text layout object", json);
+    LayoutFields().ReadObject(&value, json, context);
+}
+
+Json ContentValue<TextLayoutSettings>::Write(const TextLayoutSettings& value) {
+    return LayoutFields().WriteObject(&value);
+}
+
+void RectTransform::Describe(ContentFields<RectTransform>& fields) {
+    fields.Property("anchorMin", &RectTransform::AnchorMin, &RectTransform::SetAnchorMin)
+        .Property("anchorMax", &RectTransform::AnchorMax, &RectTransform::SetAnchorMax)
+        .Property("pivot", &RectTransform::Pivot, &RectTransform::SetPivot)
+        .Property("anchoredPosition", &RectTransform::AnchoredPosition, &RectTransform::SetAnchoredPosition)
+        .Property("sizeDelta", &RectTransform::SizeDelta, &RectTransform::SetSizeDelta);
+}
+
+void Canvas::Describe(ContentFields<Canvas>& fields) {
+    fields.Field("renderMode", &Canvas::_renderMode)
+        .Field("sortingOrder", &Canvas::_sortingOrder)
+        .Field("scaleMode", &Canvas::_scaleMode)
+        .Field("referenceResolution", &Canvas::_referenceResolution)
+        .Field("matchWidthOrHeight", &Canvas::_match);
+}
+
+void CanvasGroup::Describe(ContentFields<CanvasGroup>& fields) {
+    fields.Property("alpha", &CanvasGroup::Alpha, &CanvasGroup::SetAlpha)
+        .Property("interactable", &CanvasGroup::Interactable, &CanvasGroup::SetInteractable)
+        .Property("blocksRaycasts", &CanvasGroup::BlocksRaycasts, &CanvasGroup::SetBlocksRaycasts);
+}
+
+void UiImage::Describe(ContentFields<UiImage>& fields) {
+    fields.Property("color", &Graphic::Color, &Graphic::SetColor)
+        .Property("raycastTarget", &Graphic::RaycastTarget, &Graphic::SetRaycastTarget)
+        .Field("type", &UiImage::_type)
+        .Field("fillMethod", &UiImage::_fillMethod)
+        .Field("fillOrigin", &UiImage::_fillOrigin)
+        .Field("fillAmount", &UiImage::_fillAmount)
+        .Field("fillClockwise", &UiImage::_fillClockwise);
+}
+
+void Text::Describe(ContentFields<Text>& fields) {
+    fields.Field("text", &Text::_text)
+        .Field("fontSize", &Text::_fontSize)
+        .Field("bold", &Text::_bold)
+        .Field("richText", &Text::_richText)
+        .Property("color", &Graphic::Color, &Graphic::SetColor)
+        .Field("layout", &Text::_settings);
+}
+
+void RegisterUiContent(ComponentRegistry& registry) {
+    registry.Register<RectTransform>();
+    registry.Register<Canvas>();
+    registry.Register<CanvasGroup>();
+    registry.Register<UiImage>();
+    registry.Register<Text>();
+}
+
+} // namespace engine

@@ -1,0 +1,87 @@
+// engine/ui/UiContent: the UI components content files may author — rectangles, canvases, groups,
+// images and text — and the JSON names of their enumerations. Owns no content; an image's picture is
+// set by code. Register once, before loading, on the main thread.
+#pragma once
+
+#include "engine/content/ContentValue.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+
+#include <array>
+#include <string_view>
+#include <utility>
+
+namespace engine {
+
+class ComponentRegistry;
+
+// RectTransform, Canvas, CanvasGroup, UiImage and Text.
+void RegisterUiContent(ComponentRegistry& registry);
+
+template <>
+struct EnumNames<CanvasRenderMode> {
+    static constexpr std::string_view TypeName = "CanvasRenderMode";
+    static constexpr std::array Entries{
+        std::pair{CanvasRenderMode::ScreenSpaceOverlay, std::string_view("ScreenSpaceOverlay")},
+        std::pair{CanvasRenderMode::ScreenSpaceCamera, std::string_view("ScreenSpaceCamera")},
+        std::pair{CanvasRenderMode::WorldSpace, std::string_view("WorldSpace")}};
+};
+
+template <>
+struct EnumNames<CanvasScaleMode> {
+    static constexpr std::string_view TypeName = "CanvasScaleMode";
+    static constexpr std::array Entries{
+        std::pair{CanvasScaleMode::ConstantPixelSize, std::string_view("ConstantPixelSize")},
+        std::pair{CanvasScaleMode::ScaleWithScreenSize, std::string_view("ScaleWithScreenSize")}};
+};
+
+template <>
+struct EnumNames<ImageType> {
+    static constexpr std::string_view TypeName = "ImageType";
+    static constexpr std::array Entries{std::pair{ImageType::Simple, std::string_view("Simple")},
+                                        std::pair{ImageType::Sliced, std::string_view("Sliced")},
+                                        std::pair{ImageType::Filled, std::string_view("Filled")}};
+};
+
+template <>
+struct EnumNames<FillMethod> {
+    static constexpr std::string_view TypeName = "FillMethod";
+    static constexpr std::array Entries{std::pair{FillMethod::Horizontal, std::string_view("Horizontal")},
+                                        std::pair{FillMethod::Vertical, std::string_view("Vertical")},
+                                        std::pair{FillMethod::Radial360, std::string_view("Radial360")}};
+};
+
+template <>
+struct EnumNames<FillOrigin> {
+    static constexpr std::string_view TypeName = "FillOrigin";
+    static constexpr std::array Entries{std::pair{FillOrigin::Bottom, std::string_view("Bottom")},
+                                        std::pair{FillOrigin::Right, std::string_view("Right")},
+                                        std::pair{FillOrigin::Top, std::string_view("Top")},
+                                        std::pair{FillOrigin::Left, std::string_view("Left")}};
+};
+
+template <>
+struct EnumNames<HorizontalAlignment> {
+    static constexpr std::string_view TypeName = "HorizontalAlignment";
+    static constexpr std::array Entries{std::pair{HorizontalAlignment::Left, std::string_view("Left")},
+                                        std::pair{HorizontalAlignment::Center, std::string_view("Center")},
+                                        std::pair{HorizontalAlignment::Right, std::string_view("Right")}};
+};
+
+template <>
+struct EnumNames<VerticalAlignment> {
+    static constexpr std::string_view TypeName = "VerticalAlignment";
+    static constexpr std::array Entries{std::pair{VerticalAlignment::Top, std::string_view("Top")},
+                                        std::pair{VerticalAlignment::Middle, std::string_view("Middle")},
+                                        std::pair{VerticalAlignment::Bottom, std::string_view("Bottom")}};
+};
+
+// {"horizontal": "Center", "vertical": "Middle", "wrap": false, "lineSpacing": 1}; any member may be
+// left out.
+template <>
+struct ContentValue<TextLayoutSettings> {
+    static void Read(const Json& json, TextLayoutSettings& value, const ContentReadContext& context);
+    static Json Write(const TextLayoutSettings& value);
+};
+
+} // namespace engine
