@@ -19,6 +19,7 @@
 #include "game/profile/IUser.h"
 #include "game/services/IHapticService.h"
 #include "game/ui/CameraController.h"
+#include "game/ui/ChangeCharacterButton.h"
 #include "game/ui/JoystickController.h"
 
 namespace furrow {
@@ -41,6 +42,8 @@ void RegisterMachinesContent(engine::ComponentRegistry& registry) {
     registry.RegisterSettings<CharacterSettings>();
     registry.RegisterSettings<SpeedAffectorSettings>();
     registry.RegisterSettings<IrrigatingMachineSettings>();
+    // The heads-up display's way into the tractor: an interface class, but part of the player's controls.
+    registry.Register<ChangeCharacterButton>();
 }
 
 } // namespace furrow
