@@ -1,8 +1,15 @@
 #include "app/GameRun.h"
 
 #include "app/ContentLocation.h"
+#include "engine/base/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/render/Font.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/Renderer.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiDraw.h"
 #include "game/startup/Game.h"
 
 #include <csignal>
@@ -35,14 +42,38 @@ int RunGame(const Options& options) {
         std::fprintf(stderr, "furrow: %s\n", failure.what());
         return 1;
     }
-    std::unique_ptr<engine::Application> app = engine::CreateHeadlessApplication();
-    if (!app->Open(engine::AppConfig{}, error)) {
+    std::unique_ptr<engine::Application> app =
+        options.headless ? engine::CreateHeadlessApplication() : engine::CreateWindowedApplication();
+    engine::AppConfig config;
+    config.width = options.width;
+    config.height = options.height;
+    if (!app->Open(config, error)) {
         std::fprintf(stderr, "furrow: %s\n", error.c_str());
         return 2;
     }
 
     Game game(gameOptions);
-    game.Loop().SetFixedFrameDelta(options.fixedDt.value_or(1.0f / 60.0f));
+    if (options.fixedDt || app->IsHeadless())
+        game.Loop().SetFixedFrameDelta(options.fixedDt.value_or(1.0f / 60.0f));
+    // Before the first scene: render components find the world through the scene manager.
+    engine::RenderResources resources;
+    engine::RenderWorld world(resources, &game.Scenes());
+    engine::EventSystem events(game.Scenes());
+    engine::UiDrawPass uiPass;
+    std::unique_ptr<engine::Renderer> renderer;
+    std::unique_ptr<engine::Font> font;
+    if (!app->IsHeadless()) {
+        renderer = std::make_unique<engine::Renderer>(resources);
+        if (!renderer->Initialize(error)) {
+            std::fprintf(stderr, "furrow: the renderer cannot start: %s\n", error.c_str());
+            return 2;
+        }
+        font = engine::Font::Load(engine::Font::kDefaultPath, &resources, error);
+        if (!font)
+            engine::LogWarning("no font, the interface shows no text: " + error);
+        // The joystick steers from the keyboard too on a desktop.
+        game.Container().BindInstance(app->GetInput());
+    }
     try {
         game.Boot();
     } catch (const std::exception& failure) {
@@ -64,15 +95,41 @@ int RunGame(const Options& options) {
     };
     engine::RunOptions run;
     run.maxFrames = options.frames;
+    const auto screenSize = [&] {
+        return app->IsHeadless() ? engine::Vec2(options.width, options.height) : app->DrawableSize();
+    };
     run.afterEvents = [&](engine::Input& input) {
         if (g_stopRequested || fatal())
             input.RequestQuit();
+        world.SetViewportSize(screenSize());
+        events.SetScreenSize(screenSize());
+        events.Process(input);
+    };
+    engine::RenderFrame frame;
+    bool wrote = options.screenshot.empty() || app->IsHeadless();
+    run.render = [&](const engine::FrameInfo& info) {
+        world.Collect(frame);
+        frame.screen.clear();
+        uiPass.Build(game.Scenes(), info.drawableSize, font.get());
+        for (const engine::UiDrawPass::Layer& layer : uiPass.Layers())
+            if (layer.screenSpace)
+                frame.screen.push_back(
+                    {layer.batch, engine::ScreenTransform(info.drawableSize.x, info.drawableSize.y)});
+        const int width = static_cast<int>(info.drawableSize.x);
+        const int height = static_cast<int>(info.drawableSize.y);
+        renderer->Render(frame, width, height);
+        if (info.last && !options.screenshot.empty())
+            wrote = engine::WritePng(options.screenshot, renderer->ReadPixels(width, height));
     };
     app->Run(game.Loop(), run);
     fatal();
     game.Shutdown();
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
+    if (!wrote && status == 0) {
+        std::fprintf(stderr, "furrow: the screenshot %s was not written\n", options.screenshot.c_str());
+        return 1;
+    }
     return status;
 }
 

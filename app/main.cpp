@@ -26,8 +26,7 @@ int main(int argc, char** argv) {
         }
         return furrow::app::CheckContent(content);
     }
-    // Until the game's start-up scene exists, a window shows the engine demonstration.
-    if (options.demo || !options.headless)
+    if (options.demo)
         return furrow::app::RunDemo(options);
 
     return furrow::app::RunGame(options);
