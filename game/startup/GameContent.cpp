@@ -2,6 +2,8 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/physics/PhysicsContent.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DirectionalLight.h"
 #include "engine/render/RenderContent.h"
 #include "engine/tween/TweenContent.h"
 #include "engine/ui/UiContent.h"
@@ -31,6 +33,9 @@ void RegisterGameContent(engine::ComponentRegistry& registry) {
     registry.RegisterSettings<ProjectContextInstaller>();
     registry.Register<StartupManager>();
     registry.Register<UICommonSceneInstaller>();
+    // The level scenes place their own camera and sun until the camera rig is built for them.
+    registry.Register<engine::Camera>("Camera");
+    registry.Register<engine::DirectionalLight>("DirectionalLight");
 }
 
 } // namespace furrow
