@@ -10,6 +10,8 @@
 namespace engine {
 
 class RectTransform;
+template <class T>
+class ContentFields;
 
 // A negative value means "not set": the group then asks the child's graphic or its own group.
 class LayoutElement : public Component {
@@ -97,6 +99,9 @@ public:
 
     void Apply() override;
     AxisSizes Wanted(int axis) const override;
+
+    // Content (UiContent.h): "padding", "childAlignment" and "grid" (cells, spacing, constraint).
+    static void Describe(ContentFields<GridLayoutGroup>& fields);
 
 private:
     GridSettings _grid;

@@ -20,7 +20,54 @@ const FieldTable& LayoutFields() {
     return *table;
 }
 
+const FieldTable& PaddingFields() {
+    static const FieldTable* table = [] {
+        auto* fields = new ContentFields<Padding>();
+        fields->Field("left", &Padding::left)
+            .Field("right", &Padding::right)
+            .Field("top", &Padding::top)
+            .Field("bottom", &Padding::bottom);
+        return &fields->Table();
+    }();
+    return *table;
+}
+
+const FieldTable& GridFields() {
+    static const FieldTable* table = [] {
+        auto* fields = new ContentFields<GridSettings>();
+        // The group's own padding and alignment win over the grid's: they are authored beside it.
+        fields->Field("cellSize", &GridSettings::cellSize)
+            .Field("spacing", &GridSettings::spacing)
+            .Field("startAxis", &GridSettings::startAxis)
+            .Field("constraint", &GridSettings::constraint)
+            .Field("constraintCount", &GridSettings::constraintCount);
+        return &fields->Table();
+    }();
+    return *table;
+}
+
 } // namespace
+
+void ContentValue<Padding>::Read(const Json& json, Padding& value, const ContentReadContext& context) {
+    if (!json.is_object())
+        context.Expected("a padding object", json);
+    PaddingFields().ReadObject(&value, json, context);
+}
+
+Json ContentValue<Padding>::Write(const Padding& value) {
+    return PaddingFields().WriteObject(&value);
+}
+
+void ContentValue<GridSettings>::Read(const Json& json, GridSettings& value,
+                                      const ContentReadContext& context) {
+    if (!json.is_object())
+        context.Expected("a grid settings object", json);
+    GridFields().ReadObject(&value, json, context);
+}
+
+Json ContentValue<GridSettings>::Write(const GridSettings& value) {
+    return GridFields().WriteObject(&value);
+}
 
 void ContentValue<TextLayoutSettings>::Read(const Json& json, TextLayoutSettings& value,
                                             const ContentReadContext& context) {
@@ -74,12 +121,19 @@ void Text::Describe(ContentFields<Text>& fields) {
         .Field("layout", &Text::_settings);
 }
 
+void GridLayoutGroup::Describe(ContentFields<GridLayoutGroup>& fields) {
+    fields.Field("padding", &GridLayoutGroup::_padding)
+        .Field("childAlignment", &GridLayoutGroup::_alignment)
+        .Field("grid", &GridLayoutGroup::_grid);
+}
+
 void RegisterUiContent(ComponentRegistry& registry) {
     registry.Register<RectTransform>();
     registry.Register<Canvas>();
     registry.Register<CanvasGroup>();
     registry.Register<UiImage>();
     registry.Register<Text>();
+    registry.Register<GridLayoutGroup>();
 }
 
 } // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/content/ContentValue.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
 
 #include <array>
 #include <string_view>
@@ -15,7 +16,7 @@ namespace engine {
 
 class ComponentRegistry;
 
-// RectTransform, Canvas, CanvasGroup, UiImage and Text.
+// RectTransform, Canvas, CanvasGroup, UiImage, Text and GridLayoutGroup.
 void RegisterUiContent(ComponentRegistry& registry);
 
 template <>
@@ -74,6 +75,38 @@ struct EnumNames<VerticalAlignment> {
     static constexpr std::array Entries{std::pair{VerticalAlignment::Top, std::string_view("Top")},
                                         std::pair{VerticalAlignment::Middle, std::string_view("Middle")},
                                         std::pair{VerticalAlignment::Bottom, std::string_view("Bottom")}};
+};
+
+template <>
+struct EnumNames<GridConstraint> {
+    static constexpr std::string_view TypeName = "GridConstraint";
+    static constexpr std::array Entries{
+        std::pair{GridConstraint::Flexible, std::string_view("Flexible")},
+        std::pair{GridConstraint::FixedColumnCount, std::string_view("FixedColumnCount")},
+        std::pair{GridConstraint::FixedRowCount, std::string_view("FixedRowCount")}};
+};
+
+template <>
+struct EnumNames<GridStartAxis> {
+    static constexpr std::string_view TypeName = "GridStartAxis";
+    static constexpr std::array Entries{std::pair{GridStartAxis::Horizontal, std::string_view("Horizontal")},
+                                        std::pair{GridStartAxis::Vertical, std::string_view("Vertical")}};
+};
+
+// {"left": 0, "right": 0, "top": 0, "bottom": 0}; any member may be left out.
+template <>
+struct ContentValue<Padding> {
+    static void Read(const Json& json, Padding& value, const ContentReadContext& context);
+    static Json Write(const Padding& value);
+};
+
+// {"cellSize": [w, h], "spacing": [x, y], "startAxis": "Horizontal", "constraint": "FixedRowCount",
+//  "constraintCount": 1}; any member may be left out. (A grid group authors its padding and alignment
+// beside it.)
+template <>
+struct ContentValue<GridSettings> {
+    static void Read(const Json& json, GridSettings& value, const ContentReadContext& context);
+    static Json Write(const GridSettings& value);
 };
 
 // {"horizontal": "Center", "vertical": "Middle", "wrap": false, "lineSpacing": 1}; any member may be

@@ -11,9 +11,11 @@
 #include "game/frame/FrameContent.h"
 #include "game/hud/HudContent.h"
 #include "game/machines/MachinesContent.h"
+#include "game/startup/LevelSceneInstaller.h"
 #include "game/startup/ProjectContextInstaller.h"
 #include "game/startup/StartupManager.h"
 #include "game/startup/UICommonSceneInstaller.h"
+#include "game/support/SupportContent.h"
 #include "game/ui/CameraContent.h"
 #include "game/ui/InterfaceContent.h"
 
@@ -25,6 +27,7 @@ void RegisterGameContent(engine::ComponentRegistry& registry) {
     engine::RegisterTweenContent(registry);
     engine::RegisterUiContent(registry);
     RegisterInterfaceContent(registry);
+    RegisterSupportContent(registry);
     RegisterFrameContent(registry);
     RegisterMachinesContent(registry);
     RegisterFieldsContent(registry);
@@ -33,6 +36,7 @@ void RegisterGameContent(engine::ComponentRegistry& registry) {
     registry.RegisterSettings<ProjectContextInstaller>();
     registry.Register<StartupManager>();
     registry.Register<UICommonSceneInstaller>();
+    registry.Register<LevelSceneInstaller>();
     // The level scenes place their own camera and sun until the camera rig is built for them.
     registry.Register<engine::Camera>("Camera");
     registry.Register<engine::DirectionalLight>("DirectionalLight");

@@ -90,6 +90,33 @@ TEST_F(UiContent, RectanglesCanvasesGroupsImagesAndTextReadTheirAuthoredValues) 
     EXPECT_EQ(label.Settings().vertical, VerticalAlignment::Middle);
 }
 
+TEST_F(UiContent, AGridRowPlacesItsActiveChildrenSideBySide) {
+    SceneObject& row = Library("Row", R"({
+      "name": "Row",
+      "components": {
+        "RectTransform": {},
+        "Canvas": {},
+        "GridLayoutGroup": {"padding": {"left": 10, "top": 20}, "childAlignment": [0, 0],
+                            "grid": {"cellSize": [100, 50], "spacing": [8, 0], "constraint": "FixedRowCount",
+                                     "constraintCount": 1}}
+      },
+      "children": [
+        {"name": "A", "components": {"RectTransform": {}}},
+        {"name": "Hidden", "active": false, "components": {"RectTransform": {}}},
+        {"name": "B", "components": {"RectTransform": {}}}
+      ]
+    })")
+                           .Instantiate(scenes, "Row");
+    row.GetComponent<Canvas>()->UpdateLayout();
+    const RectTransform& a = *row.Find("A")->GetComponent<RectTransform>();
+    const RectTransform& b = *row.Find("B")->GetComponent<RectTransform>();
+    EXPECT_EQ(a.Size(), Vec2(100, 50));
+    EXPECT_FLOAT_EQ(b.ScreenPosition().x - a.ScreenPosition().x,
+                    108 * row.GetComponent<Canvas>()->ScaleFactor())
+        << "the hidden child takes no cell";
+    EXPECT_FLOAT_EQ(b.ScreenPosition().y, a.ScreenPosition().y);
+}
+
 TEST_F(UiContent, UnknownNamesAreRejectedWithTheirPlace) {
     Library("Broken", R"({"name": "Broken", "components": {"UiImage": {"type": "Tiled"}}})");
     try {

@@ -1,0 +1,101 @@
+// The authored harvest objects and widgets: the fruit's throw makes a short pop that peaks as it turns
+// into its icon, the world progress bar starts hidden and empty, and the currency bar builds its crop
+// counters and flies icons into them.
+#include "tests/game/fields/HarvestTestSupport.h"
+
+#include "engine/content/ContentLibrary.h"
+#include "engine/physics/PhysicsContent.h"
+#include "engine/render/RenderContent.h"
+#include "engine/tween/TweenContent.h"
+#include "engine/ui/UiContent.h"
+#include "game/fields/FieldsContent.h"
+#include "game/fields/FruitItem.h"
+#include "game/support/PoolSettings.h"
+#include "game/support/SupportContent.h"
+#include "game/ui/InterfaceContent.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+using namespace engine;
+using namespace furrow;
+using harvest_test::HarvestFixture;
+
+namespace {
+
+std::filesystem::path ContentDir() {
+    if (const char* dir = std::getenv("FURROW_CONTENT_DIR"))
+        return dir;
+    return FURROW_SOURCE_CONTENT_DIR;
+}
+
+class AuthoredHarvest : public HarvestFixture {
+protected:
+    AuthoredHarvest() {
+        RegisterPhysicsContent(registry);
+        RegisterRenderContent(registry);
+        RegisterTweenContent(registry);
+        RegisterUiContent(registry);
+        RegisterInterfaceContent(registry);
+        RegisterSupportContent(registry);
+        RegisterFieldsContent(registry);
+        library = std::make_unique<ContentLibrary>(ContentDir(), registry);
+    }
+    SceneObject& Build(const char* name, Scene& in) {
+        return library->Template(name).Instantiate(scenes, &in.CreateObject("Holder"), &container);
+    }
+
+    ComponentRegistry registry;
+    std::unique_ptr<ContentLibrary> library;
+};
+
+} // namespace
+
+TEST_F(AuthoredHarvest, PoolsThrowTheAuthoredFruit) {
+    const std::unique_ptr<PoolSettings> pools = library->LoadSettings<PoolSettings>();
+    ASSERT_TRUE(pools->FruitItem);
+    EXPECT_EQ(pools->FruitItem.Name, "FruitItem");
+}
+
+TEST_F(AuthoredHarvest, FruitPopsUpAndPeaksAboutWhenItTurnsIntoItsIcon) {
+    SceneObject& fruit = Build("FruitItem", scene);
+    const FruitItem* item = fruit.GetComponent<FruitItem>();
+    const RigidBody* body = fruit.GetComponent<RigidBody>();
+    ASSERT_TRUE(item && body);
+    EXPECT_TRUE(fruit.GetComponent<SphereCollider>()->IsTrigger()) << "fruit never shove the tractor";
+    const float up = item->YForce() / body->Mass(); // m/s the impulse gives
+    const float apex = up / 9.81f;
+    EXPECT_NEAR(apex, item->HideDelay(), 0.1f) << "the icon takes over at the top of the pop";
+    const float height = up * up / (2 * 9.81f);
+    EXPECT_GT(height, 0.6f);
+    EXPECT_LT(height, 2.0f);
+    EXPECT_LT(item->Power() / body->Mass(), up) << "thrown more up than sideways";
+}
+
+TEST_F(AuthoredHarvest, TheWorldProgressBarStartsHiddenWithAnEmptyFill) {
+    SceneObject& bar = Build("ServiceManagers/UIWorldProgressBar", ui);
+    UIWorldProgressBar* widget = bar.GetComponent<UIWorldProgressBar>();
+    ASSERT_NE(widget, nullptr);
+    EXPECT_FALSE(bar.ActiveSelf());
+    ASSERT_NE(widget->ProgressBar(), nullptr);
+    EXPECT_EQ(widget->ProgressBar()->Type(), ImageType::Filled);
+    EXPECT_FLOAT_EQ(widget->ProgressBar()->FillAmount(), 0);
+    EXPECT_GT(widget->Offset().y, 1.5f) << "floats above the player's head";
+}
+
+TEST_F(AuthoredHarvest, TheCurrencyBarBuildsItsCountersAndFliesCropsIntoThem) {
+    SpawnPlayer(Vec3(0));
+    SceneObject& bar = Build("UI/CurrencyBar", ui);
+    UICurrencyBar* currency = bar.GetComponent<UICurrencyBar>();
+    ASSERT_NE(currency, nullptr);
+    EXPECT_EQ(globalData.UICurrencyBar(), currency);
+    UIHarvestContainer& counters = *currency->HarvestContainer();
+    ASSERT_EQ(counters.HarvestItems().size(), static_cast<size_t>(UIHarvestContainer::MaxHarvestCount));
+    EXPECT_GE(counters.Icons().size(), 6u) << "a tile's fruit fly at once without copying icons";
+
+    int landed = 0;
+    counters.Visualise(HarvestType::Wheat, Vec3(270, 700, 0.5f), [&] { ++landed; });
+    Run(1.0f);
+    EXPECT_EQ(landed, 1);
+}
