@@ -2,9 +2,11 @@
 // released rule, step by step through its states.
 #include "tests/game/fields/HarvestTestSupport.h"
 
+#include "engine/tween/TweenAnimation.h"
 #include "game/fields/ActivatableArea.h"
 #include "game/fields/TriggerableItem.h"
 #include "game/machines/IBackpack.h"
+#include "game/ui/SelfTweenController.h"
 
 #include <string>
 #include <vector>
@@ -245,6 +247,41 @@ TEST_F(InteractionAreas, DestroyingTheAreaMidCountStopsItAndTakesItsBarDown) {
     Frames(16);
     EXPECT_FLOAT_EQ(Progress(), 0);
     EXPECT_FALSE(BarShown());
+}
+
+TEST_F(InteractionAreas, ThePlayerEnteringAndLeavingPlaysTheAreasOwnAnimationsOthersDoNot) {
+    // Each controller grows its own marker, so what played shows in the markers' scales.
+    auto marker = [&](const char* name) -> SelfTweenController& {
+        SceneObject& o = area->Object().CreateChild(name);
+        TweenAnimationSettings grow;
+        grow.kind = TweenAnimationKind::Scale;
+        grow.value = Vec4(2, 2, 2, 0);
+        grow.duration = 0.5f;
+        grow.ease = Ease::Linear;
+        o.AddComponent<TweenAnimation>(std::move(grow));
+        return o.AddComponent<SelfTweenController>();
+    };
+    SelfTweenController& enter = marker("Enter");
+    SelfTweenController& exit = marker("Exit");
+    area->SetInteractController(&enter);
+    area->SetExitController(&exit);
+    auto scale = [](SelfTweenController& c) { return c.GetTransform().LocalScale().x; };
+
+    Place(*staff, Vec3(0));
+    Frames(2);
+    Place(*staff, kAway);
+    Frames(2);
+    EXPECT_FLOAT_EQ(scale(enter), 1);
+    EXPECT_FLOAT_EQ(scale(exit), 1);
+
+    Place(*player, Vec3(0));
+    Frames(2);
+    const float entered = scale(enter);
+    EXPECT_GT(entered, 1);
+    Place(*player, kAway);
+    Frames(2);
+    EXPECT_FLOAT_EQ(scale(enter), entered) << "stopped where it was when the player left";
+    EXPECT_GT(scale(exit), 1);
 }
 
 TEST_F(InteractionAreas, TriggerableItemsActOnEnterOnly) {
