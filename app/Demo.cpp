@@ -1,4 +1,5 @@
 #include "app/Demo.h"
+#include "app/UiShowcase.h"
 
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
@@ -53,6 +54,8 @@ int RunDemo(const Options& options) {
     engine::demo::DemoScene demo(scenes, world, app->GetInput(), audio.Available() ? &audio : nullptr,
                                  font.get());
     demo.Build();
+    UiShowcase showcase(scenes, font.get());
+    showcase.Build();
 
     engine::RunOptions run;
     run.maxFrames = options.frames;
@@ -61,6 +64,8 @@ int RunDemo(const Options& options) {
             input.RequestQuit();
         world.SetViewportSize(app->IsHeadless() ? engine::Vec2(options.width, options.height)
                                                 : app->DrawableSize());
+        showcase.Feed(input,
+                      app->IsHeadless() ? engine::Vec2(options.width, options.height) : app->DrawableSize());
     };
     engine::Batch2D ui;
     engine::RenderFrame frame;
@@ -71,6 +76,7 @@ int RunDemo(const Options& options) {
         ui.Clear();
         demo.DrawUi(ui, info.drawableSize);
         frame.screen = {{&ui, engine::ScreenTransform(info.drawableSize.x, info.drawableSize.y)}};
+        showcase.AppendLayers(frame.screen, info.drawableSize);
         renderer->Render(frame, static_cast<int>(info.drawableSize.x), static_cast<int>(info.drawableSize.y));
         if (info.last && !options.screenshot.empty()) {
             wrote = engine::WritePng(options.screenshot,

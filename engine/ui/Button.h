@@ -8,10 +8,9 @@
 #include "engine/core/Handle.h"
 #include "engine/reactive/Event.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
 
 namespace engine {
-
-class Graphic;
 
 struct SelectableColors {
     Rgba normal{1, 1, 1, 1};

@@ -25,6 +25,8 @@ void ParticlesManager::AddEmitter(ParticleType type, const PoolTemplate& source)
     // Made directly, not injected: an emitter needs nothing from the container.
     engine::SceneObject& object = source.Instantiate(Scenes(), Object(), nullptr);
     object.GetTransform().SetPositionAndRotation(engine::Vec3(0.0f), engine::kIdentityRotation);
+    // An emitter plays its bursts as routines of its own, so it stays active for good.
+    object.SetActive(true);
     auto* particle = object.GetComponent<PooledParticle>();
     if (!particle) {
         Scenes().Destroy(object);
