@@ -11,7 +11,6 @@
 #include "game/frame/FrameContent.h"
 #include "game/hud/HudContent.h"
 #include "game/machines/MachinesContent.h"
-#include "game/startup/LevelSceneInstaller.h"
 #include "game/startup/ProjectContextInstaller.h"
 #include "game/startup/StartupManager.h"
 #include "game/startup/UICommonSceneInstaller.h"
@@ -36,7 +35,6 @@ void RegisterGameContent(engine::ComponentRegistry& registry) {
     registry.RegisterSettings<ProjectContextInstaller>();
     registry.Register<StartupManager>();
     registry.Register<UICommonSceneInstaller>();
-    registry.Register<LevelSceneInstaller>();
     // The level scenes place their own camera and sun until the camera rig is built for them.
     registry.Register<engine::Camera>("Camera");
     registry.Register<engine::DirectionalLight>("DirectionalLight");
