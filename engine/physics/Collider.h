@@ -24,13 +24,18 @@ public:
     // The shape's centre in the object's local space.
     Vec3 Center() const { return _center; }
     void SetCenter(Vec3 center);
+    // A static collider is never looked at again for moves of its object: a field of tile triggers
+    // costs nothing per step. Its pose is still read when it joins a world and whenever its centre,
+    // size or this flag change; moving its object without that is not seen.
+    bool IsStatic() const { return _isStatic; }
+    void SetStatic(bool isStatic);
 
     // The body this collider moves with, if any (valid while both are enabled).
     RigidBody* AttachedRigidBody() const { return _body; }
     // Empty while the collider is not in a world (disabled, or no PhysicsSystem).
     ColliderId Id() const { return _id; }
 
-    // Content (PhysicsContent.h): "isTrigger", "layer", "center".
+    // Content (PhysicsContent.h): "isTrigger", "layer", "center", "isStatic".
     static void Describe(ContentFields<Collider>& fields);
 
 protected:
@@ -49,6 +54,7 @@ private:
     friend class PhysicsSystem;
 
     bool _isTrigger = false;
+    bool _isStatic = false;
     int _layer = 0;
     Vec3 _center{0.0f};
 

@@ -14,7 +14,16 @@ namespace engine {
 // ======================================================================== Collider
 
 Collider::Collider(const Collider& other)
-    : Component(other), _isTrigger(other._isTrigger), _layer(other._layer), _center(other._center) {}
+    : Component(other), _isTrigger(other._isTrigger), _isStatic(other._isStatic), _layer(other._layer),
+      _center(other._center) {}
+
+void Collider::SetStatic(bool isStatic) {
+    if (_isStatic == isStatic)
+        return;
+    _isStatic = isStatic;
+    // Re-read the pose now that moves are (or are no longer) watched.
+    ShapeChanged();
+}
 
 void Collider::SetTrigger(bool isTrigger) {
     if (_isTrigger == isTrigger)

@@ -91,6 +91,7 @@ void Collider::Describe(ContentFields<Collider>& fields) {
     Property(fields, "isTrigger", &Collider::IsTrigger, &Collider::SetTrigger);
     fields.Table().Add(std::make_unique<LayerField>());
     Property(fields, "center", &Collider::Center, &Collider::SetCenter);
+    Property(fields, "isStatic", &Collider::IsStatic, &Collider::SetStatic);
 }
 
 void BoxCollider::Describe(ContentFields<BoxCollider>& fields) {

@@ -193,7 +193,7 @@ void PhysicsSystem::AddCollider(Collider& collider) {
     collider._body = body;
     collider._dirty = false;
     collider._slot = _colliders.size();
-    _colliders.push_back({&collider, &t, t.HierarchyVersion()});
+    _colliders.push_back({&collider, &t, t.HierarchyVersion(), !collider._isStatic});
 }
 
 void PhysicsSystem::MarkChanged(Collider& collider) {
@@ -267,6 +267,7 @@ void PhysicsSystem::PlaceCollider(Collider& collider, bool forceShape) {
         collider._dirty = false;
     }
     _colliders[collider._slot].seen = t.HierarchyVersion();
+    _colliders[collider._slot].watched = !collider._isStatic;
 }
 
 // ======================================================================== the fixed step
@@ -282,7 +283,7 @@ void PhysicsSystem::ReadTransforms() {
     }
     // A scale change shows only as a new version, so any move also refreshes the shape.
     for (Watch& watch : _colliders)
-        if (watch.transform->HierarchyVersion() != watch.seen)
+        if (watch.watched && watch.transform->HierarchyVersion() != watch.seen)
             PlaceCollider(*watch.collider, true);
     for (const Handle<Collider>& handle : _changed)
         if (Collider* collider = handle.Get(); collider && collider->_system == this && collider->_dirty)

@@ -96,6 +96,7 @@ private:
         Collider* collider;
         const Transform* transform;
         uint64_t seen;
+        bool watched; // false for static colliders: their moves are not looked for
     };
     std::vector<RigidBody*> _bodies;
     std::vector<Watch> _colliders;

@@ -45,13 +45,13 @@ void EaseBy(engine::Tween& tween, const engine::Curve& curve) {
 }
 
 // Kept after completion, at its start and paused until a stage replays it.
-void Hold(engine::Sequence& sequence) {
+void Hold(engine::Tween& sequence) {
     sequence.SetAutoKill(false);
     sequence.Rewind(true);
     sequence.Pause();
 }
 
-void Replay(const std::shared_ptr<engine::Sequence>& sequence) {
+void Replay(const std::shared_ptr<engine::Tween>& sequence) {
     if (!sequence)
         return;
     sequence->Rewind(true);
@@ -114,7 +114,7 @@ void SowingTile::BuildSequences() {
     engine::TweenManager& tweens = *_tweens;
     engine::Transform& crop = *_harvestTransform;
 
-    _irrigatingSequence = tweens.CreateSequence();
+    auto irrigating = tweens.CreateSequence();
     auto sprout = engine::Scale(tweens, crop, s.IrrigatingScale(), s.IrrigatingScaleDuration());
     EaseBy(*sprout, s.IrrigatingScaleCurve());
     sprout->SetDelay(s.IrrigatingScaleDelay());
@@ -123,14 +123,15 @@ void SowingTile::BuildSequences() {
                               s.IrrigatingPunchVibration(), 1);
     EaseBy(*sproutWobble, s.IrrigatingPunchRotationCurve());
     sproutWobble->SetDelay(s.IrrigatingPunchRotationDelay());
-    _irrigatingSequence->Append(sprout).Append(sproutWobble);
-    Hold(*_irrigatingSequence);
+    irrigating->Append(sprout).Append(sproutWobble);
+    Hold(*irrigating);
+    _irrigatingSequence = irrigating;
 
     _ripeScale = s.HarvestingScale().RandomValue(*_random);
     // The ripening's first application (the rewind below) reads its start here.
     crop.SetLocalScale(engine::Vec3(s.IrrigatingScale()));
 
-    _harvestingSequence = tweens.CreateSequence();
+    auto harvesting = tweens.CreateSequence();
     auto ripen = engine::Scale(tweens, crop, _ripeScale, s.HarvestingScaleDuration());
     EaseBy(*ripen, s.HarvestingScaleCurve());
     auto ripeWobble =
@@ -138,32 +139,31 @@ void SowingTile::BuildSequences() {
                               s.HarvestingPunchVibration(), 1);
     EaseBy(*ripeWobble, s.HarvestingPunchRotationCurve());
     ripeWobble->SetDelay(s.HarvestingPunchRotationDelay());
-    _harvestingSequence->Append(ripen).Append(ripeWobble);
+    harvesting->Append(ripen).Append(ripeWobble);
     for (engine::Transform* fruit : _fruitItems) {
         if (!fruit)
             continue;
         auto pop = engine::Scale(tweens, *fruit, s.HarvestingFruitScale(), s.HarvestingFruitScaleDuration());
         EaseBy(*pop, s.HarvestingFruitScaleCurve());
         pop->SetDelay(s.HarvestingFruitScaleDelay().RandomValue(*_random));
-        _harvestingSequence->Append(pop);
+        harvesting->Append(pop);
     }
-    _harvestingSequence->OnComplete([this] { Replay(_idleSequence); });
-    Hold(*_harvestingSequence);
+    harvesting->OnComplete([this] { Replay(_idleSequence); });
+    Hold(*harvesting);
+    _harvestingSequence = harvesting;
 
-    _idleSequence = tweens.CreateSequence();
     auto sway = engine::RotateLocalBy(tweens, crop, s.IdleRotation(), s.IdleDuration());
     EaseBy(*sway, s.IdleCurve());
-    _idleSequence->Append(sway);
-    _idleSequence->SetLoops(-1, engine::LoopType::Yoyo);
-    Hold(*_idleSequence);
+    sway->SetLoops(-1, engine::LoopType::Yoyo);
+    Hold(*sway);
+    _idleSequence = sway;
 
     // The shrink's start is the ripe crop.
     crop.SetLocalScale(engine::Vec3(_ripeScale));
-    _disappearSequence = tweens.CreateSequence();
     auto shrink = engine::Scale(tweens, crop, s.DisappearFinalScale(), s.DisappearDuration());
     EaseBy(*shrink, s.DisappearCurve());
-    _disappearSequence->Append(shrink);
-    Hold(*_disappearSequence);
+    Hold(*shrink);
+    _disappearSequence = shrink;
 
     crop.SetLocalScale(engine::Vec3(0.0f));
 }
@@ -336,7 +336,11 @@ engine::Task<> SowingTile::FadeAsync(float duration, engine::Rgba finishColor,
     }
     float time = 0;
     while (time < duration) {
-        co_await engine::NextFrame(engine::Timing::Update, token);
+        // Checked after the wait rather than thrown out of it: a stage change cuts a fade short often
+        // enough (a whole field's stragglers at once) that an exception per fade would show.
+        co_await engine::NextFrame(engine::Timing::Update);
+        if (token.IsCancellationRequested())
+            co_return; // a newer fade took over, or the tile is gone: touch nothing
         time += GetTime().deltaTime;
         const float t = std::clamp(time / duration, 0.0f, 1.0f);
         _meshRenderer->SetColor(Lerp(start, finishColor, t));

@@ -111,10 +111,11 @@ private:
     RandomValueGenerator* _random = nullptr;
 
     // ---- crop animation, built once and replayed
-    std::shared_ptr<engine::Sequence> _irrigatingSequence;
-    std::shared_ptr<engine::Sequence> _harvestingSequence;
-    std::shared_ptr<engine::Sequence> _idleSequence;
-    std::shared_ptr<engine::Sequence> _disappearSequence;
+    std::shared_ptr<engine::Tween> _irrigatingSequence;
+    std::shared_ptr<engine::Tween> _harvestingSequence;
+    // One tween rather than a sequence of one: every ripe crop of the farm sways every frame.
+    std::shared_ptr<engine::Tween> _idleSequence;
+    std::shared_ptr<engine::Tween> _disappearSequence;
     float _ripeScale = 1;
 
     std::unique_ptr<engine::CancellationSource> _token;

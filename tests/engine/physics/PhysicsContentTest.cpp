@@ -18,7 +18,9 @@ namespace {
 
 struct Counter : Component, IPhysicsListener {
     int enters = 0;
+    int exits = 0;
     void OnTriggerEnter(Collider&) override { ++enters; }
+    void OnTriggerExit(Collider&) override { ++exits; }
 };
 
 struct PhysicsContent : ::testing::Test {
@@ -52,7 +54,8 @@ TEST_F(PhysicsContent, AuthoredBodiesAndCollidersTakeEveryValueAndWork) {
         "RigidBody": {"isKinematic": true, "mass": 3, "linearDamping": 0.5, "useGravity": false,
                       "constraints": ["FreezeRotationX", "FreezeRotationZ"]},
         "BoxCollider": {"isTrigger": true, "layer": 4, "center": [0, 0.5, 0], "size": [2, 1, 3]}}})");
-    Write("Tile", R"({"components": {"BoxCollider": {"isTrigger": true, "size": [1, 0.2, 1]},
+    Write("Tile",
+          R"({"components": {"BoxCollider": {"isTrigger": true, "size": [1, 0.2, 1], "isStatic": true},
                                       "SphereCollider": {"radius": 0.3}, "CapsuleCollider": {"radius": 0.2, "height": 1.5}}})");
     SceneObject& mover = Library().Instantiate(scenes, "Mover");
     RigidBody* body = mover.GetComponent<RigidBody>();
@@ -70,8 +73,11 @@ TEST_F(PhysicsContent, AuthoredBodiesAndCollidersTakeEveryValueAndWork) {
     Counter& counter = mover.AddComponent<Counter>();
 
     SceneObject& tile = Library().Instantiate(scenes, "Tile");
+    EXPECT_TRUE(tile.GetComponent<BoxCollider>()->IsStatic());
+    EXPECT_FALSE(box->IsStatic());
     EXPECT_FLOAT_EQ(tile.GetComponent<SphereCollider>()->Radius(), 0.3f);
     EXPECT_FLOAT_EQ(tile.GetComponent<CapsuleCollider>()->Height(), 1.5f);
+    tile.GetComponent<BoxCollider>()->SetStatic(false);
     tile.GetTransform().SetPosition({5, 0, 0});
     loop.Tick(0.02f);
     EXPECT_EQ(counter.enters, 0);
@@ -103,4 +109,37 @@ TEST_F(PhysicsContent, RejectedValuesNameTheField) {
                 << c.name << ": " << error.what();
         }
     }
+}
+
+TEST_F(PhysicsContent, AStaticColliderIgnoresMovesButNotShapeChangesOrBeingUnfrozen) {
+    SceneObject& mover = scene.CreateObject("Mover");
+    mover.GetTransform().SetPosition({8, 0, 0});
+    mover.AddComponent<RigidBody>().SetKinematic(true);
+    mover.AddComponent<BoxCollider>().SetTrigger(true);
+    Counter& counter = mover.AddComponent<Counter>();
+    SceneObject& tile = scene.CreateObject("Tile");
+    tile.GetTransform().SetPosition({5, 0, 0});
+    BoxCollider& trigger = tile.AddComponent<BoxCollider>();
+    trigger.SetTrigger(true);
+    trigger.SetStatic(true);
+    loop.Tick(0.02f);
+    ASSERT_EQ(counter.enters, 0);
+
+    tile.GetTransform().SetPosition({8, 0, 0});
+    loop.Tick(0.02f);
+    EXPECT_EQ(counter.enters, 0) << "a static collider's move is not looked for";
+
+    trigger.SetStatic(false);
+    loop.Tick(0.02f);
+    EXPECT_EQ(counter.enters, 1) << "unfreezing reads where it is now";
+
+    trigger.SetStatic(true);
+    loop.Tick(0.02f);
+    tile.GetTransform().SetPosition({0, 0, 0});
+    loop.Tick(0.02f);
+    EXPECT_EQ(counter.exits, 0) << "frozen again where it was";
+    trigger.SetSize({2, 1, 1});
+    loop.Tick(0.02f);
+    EXPECT_EQ(counter.exits, 1) << "a new size is placed at the object's current pose";
+    EXPECT_EQ(counter.enters, 1);
 }

@@ -2,6 +2,7 @@
 // manager on an object of its own; pooled test objects count what the pool calls on them.
 #pragma once
 
+#include "engine/audio/Audio.h"
 #include "engine/core/SceneManager.h"
 #include "engine/di/Container.h"
 #include "engine/task/TaskScheduler.h"
@@ -45,6 +46,7 @@ protected:
         loop.SetFixedFrameDelta(kDt);
         container.BindInstance(service);
         container.BindInstance(settings);
+        container.BindInstance(device);
         scenes.SetResolver(&container);
     }
 
@@ -76,6 +78,8 @@ protected:
     engine::TaskScheduler scheduler{loop};
     Service service;
     furrow::PoolSettings settings;
+    // Before the scenes, so sound sources still find it while their objects are torn down.
+    engine::AudioDevice device;
     engine::Container container;
     engine::SceneManager scenes{loop};
     engine::Scene& scene = scenes.CreateScene("Level");

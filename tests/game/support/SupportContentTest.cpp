@@ -162,7 +162,6 @@ protected:
     Sounds() {
         setenv("SDL_AUDIODRIVER", "dummy", 0); // ctest sets it; a bare run of the binary gets it here
         opened = device.Open();
-        container.BindInstance(device);
         settings = *library->LoadSettings<PoolSettings>();
         pools = &MakeManager();
         container.BindInstance(*pools);
@@ -191,7 +190,6 @@ protected:
         return voices;
     }
 
-    AudioDevice device;
     bool opened = false;
     RandomValueGenerator random{3};
     PoolManager* pools = nullptr;
@@ -242,4 +240,38 @@ TEST_F(Sounds, FlatSoundsPlayOnTheManagersOwnSource) {
     audio.Play2DSound(SoundType::Click);
     EXPECT_EQ(device.PlayingCount(), 2) << "one-shots overlap";
     EXPECT_TRUE(Voices().empty());
+}
+
+// ---------------------------------------------------------------- the game's own templates
+
+namespace {
+
+std::filesystem::path GameContentDir() {
+    if (const char* dir = std::getenv("FURROW_CONTENT_DIR"))
+        return dir;
+    return std::filesystem::path(__FILE__).parent_path() / "../../../content";
+}
+
+} // namespace
+
+TEST_F(PoolFixture, TheAuthoredManagersAndPooledSoundInstantiate) {
+    ComponentRegistry registry;
+    RegisterSupportContent(registry);
+    ContentLibrary game(GameContentDir(), registry);
+    ParticleSettings particles = *game.LoadSettings<ParticleSettings>();
+    container.BindInstance(particles);
+
+    SceneObject& poolObject = PoolManager::GetManager(game).Instantiate(scenes, nullptr, &container);
+    PoolManager* pools = poolObject.GetComponent<PoolManager>();
+    ASSERT_NE(pools, nullptr);
+    container.BindInstance(*pools);
+    SceneObject& audioObject = AudioManager::GetManager(game).Instantiate(scenes, nullptr, &container);
+    ASSERT_NE(audioObject.GetComponent<AudioManager>(), nullptr);
+    EXPECT_NE(audioObject.GetComponent<AudioSource>(), nullptr);
+    SceneObject& particleObject = ParticlesManager::GetManager(game).Instantiate(scenes, nullptr, &container);
+    ASSERT_NE(particleObject.GetComponent<ParticlesManager>(), nullptr);
+
+    auto& voice = pools->Get<PooledAudio>(game.Template("PooledAudio"), Vec3(1, 0, 0), kIdentityRotation);
+    EXPECT_NE(voice.Source(), nullptr);
+    EXPECT_FALSE(voice.IsFree());
 }
