@@ -26,6 +26,11 @@ int main(int argc, char** argv) {
         }
         return furrow::app::CheckContent(content);
     }
+    if (!options.autoplay.empty()) {
+        // The bot is not part of this build yet; running without it would pass for a finished script.
+        std::fprintf(stderr, "furrow: --autoplay %s: no autoplay bot in this build\n", options.autoplay.c_str());
+        return 2;
+    }
     if (options.demo)
         return furrow::app::RunDemo(options);
 
