@@ -44,16 +44,16 @@ ClipPtr MakeClick(float frequency, float seconds, int sampleRate) {
 }
 
 ClipPtr LoadWav(const std::string& path) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wav;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &length)) {
+    if (!SDL_LoadWAV(path.c_str(), &wav, &buffer, &length)) {
         LogError("LoadWav: cannot read " + path + ": " + SDL_GetError());
         return nullptr;
     }
     SDL_AudioCVT cvt;
     std::vector<float> mono;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 1, spec.freq) >= 0) {
+    if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_F32SYS, 1, wav.freq) >= 0) {
         std::vector<Uint8> work(size_t(length) * cvt.len_mult);
         std::copy(buffer, buffer + length, work.begin());
         cvt.buf = work.data();
@@ -69,7 +69,7 @@ ClipPtr LoadWav(const std::string& path) {
         LogError("LoadWav: unsupported format in " + path);
         return nullptr;
     }
-    return std::make_shared<AudioClip>(path, std::move(mono), spec.freq);
+    return std::make_shared<AudioClip>(path, std::move(mono), wav.freq);
 }
 
 // ---- spatial math
