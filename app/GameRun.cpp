@@ -1,5 +1,6 @@
 #include "app/GameRun.h"
 
+#include "app/Autoplay.h"
 #include "app/ContentLocation.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
@@ -36,6 +37,8 @@ int RunGame(const Options& options) {
     }
     GameOptions gameOptions;
     gameOptions.contentDir = content;
+    if (options.seed)
+        gameOptions.seed = *options.seed;
     try {
         gameOptions.dataDir = engine::PrepareDataDir(options.dataDir);
     } catch (const std::exception& failure) {
@@ -80,6 +83,11 @@ int RunGame(const Options& options) {
         std::fprintf(stderr, "%s\n", failure.what());
         return 1;
     }
+    AutoplayHook autoplay;
+    if (!autoplay.Start(options, game, error)) {
+        std::fprintf(stderr, "furrow: %s\n", error.c_str());
+        return 2;
+    }
 
     // Stopping by signal is a normal end: the profile is saved on the way out.
     g_stopRequested = 0;
@@ -99,6 +107,7 @@ int RunGame(const Options& options) {
         return app->IsHeadless() ? engine::Vec2(options.width, options.height) : app->DrawableSize();
     };
     run.afterEvents = [&](engine::Input& input) {
+        autoplay.BeforeInput(input);
         if (g_stopRequested || fatal())
             input.RequestQuit();
         world.SetViewportSize(screenSize());
@@ -130,7 +139,7 @@ int RunGame(const Options& options) {
         std::fprintf(stderr, "furrow: the screenshot %s was not written\n", options.screenshot.c_str());
         return 1;
     }
-    return status;
+    return autoplay.Status(status);
 }
 
 } // namespace furrow::app

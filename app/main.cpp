@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
         std::fputs(furrow::app::Usage().c_str(), stdout);
         return 0;
     }
+    engine::SetMinLogLevel(options.logLevel);
     if (options.checkContent) {
         const auto content = furrow::app::FindContent(options.contentDir, error);
         if (content.empty()) {
@@ -25,11 +26,6 @@ int main(int argc, char** argv) {
             return 1;
         }
         return furrow::app::CheckContent(content);
-    }
-    if (!options.autoplay.empty()) {
-        // The bot is not part of this build yet; running without it would pass for a finished script.
-        std::fprintf(stderr, "furrow: --autoplay %s: no autoplay bot in this build\n", options.autoplay.c_str());
-        return 2;
     }
     if (options.demo)
         return furrow::app::RunDemo(options);

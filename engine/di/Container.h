@@ -83,6 +83,12 @@ public:
     template <class I = void, class T>
     BindingBuilder<T> BindInstance(T& instance);
 
+    // An existing object handed over: owned here (destroyed with the container's own objects), reachable
+    // as T, and injected at Start like a queued instance, so it may be resolved before what it needs is
+    // bound.
+    template <class T>
+    BindingBuilder<T> BindOwned(std::unique_ptr<T> object);
+
     // A `Factory<T, Args...>` making a new, injected T on every Create call. Without a function, T is
     // made with `new T(args...)`.
     template <class T, class... Args>
@@ -286,6 +292,16 @@ BindingBuilder<T> Container::BindInstance(T& instance) {
     else
         builder.template As<I>();
     return builder;
+}
+
+template <class T>
+BindingBuilder<T> Container::BindOwned(std::unique_ptr<T> object) {
+    if (!object)
+        throw InjectionError("BindOwned of a null " + TypeName<T>());
+    T& instance = *object;
+    Own(std::move(object));
+    QueueForInject(instance);
+    return BindInstance(instance);
 }
 
 template <class T, class... Args>

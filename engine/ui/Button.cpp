@@ -30,6 +30,11 @@ void Selectable::SetTargetGraphic(Graphic* graphic) {
     ApplyTint();
 }
 
+void Selectable::Awake() {
+    if (!_target)
+        _target = WeakRef(Object().GetComponent<Graphic>());
+}
+
 void Selectable::SetColors(const SelectableColors& colors) {
     _colors = colors;
     ApplyTint();

@@ -4,6 +4,7 @@
 // Main thread; the event system calls the handlers before the frame's update.
 #pragma once
 
+#include "engine/content/ContentFields.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/reactive/Event.h"
@@ -45,6 +46,8 @@ public:
     void OnPointerExit(PointerEventData& data) override;
 
 protected:
+    // Without a target set, the graphic on the same object is the one tinted.
+    void Awake() override;
     void OnEnable() override { ApplyTint(); }
     void OnDisable() override;
     void OnCloned(const CloneMap& map) override { _target = map.Remap(_target); }
@@ -70,6 +73,8 @@ public:
     void Press();
 
     void OnPointerClick(PointerEventData& data) override;
+
+    static void Describe(ContentFields<Button>& fields);
 
 private:
     Event<> _onClick;

@@ -2,6 +2,8 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentFields.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -118,6 +120,7 @@ void Text::Describe(ContentFields<Text>& fields) {
         .Field("bold", &Text::_bold)
         .Field("richText", &Text::_richText)
         .Property("color", &Graphic::Color, &Graphic::SetColor)
+        .Property("raycastTarget", &Graphic::RaycastTarget, &Graphic::SetRaycastTarget)
         .Field("layout", &Text::_settings);
 }
 
@@ -127,6 +130,10 @@ void GridLayoutGroup::Describe(ContentFields<GridLayoutGroup>& fields) {
         .Field("grid", &GridLayoutGroup::_grid);
 }
 
+void Button::Describe(ContentFields<Button>& fields) {
+    fields.Property("interactable", &Selectable::Interactable, &Selectable::SetInteractable);
+}
+
 void RegisterUiContent(ComponentRegistry& registry) {
     registry.Register<RectTransform>();
     registry.Register<Canvas>();
@@ -134,6 +141,8 @@ void RegisterUiContent(ComponentRegistry& registry) {
     registry.Register<UiImage>();
     registry.Register<Text>();
     registry.Register<GridLayoutGroup>();
+    registry.Register<Button>();
+    registry.Register<GraphicRaycaster>();
 }
 
 } // namespace engine

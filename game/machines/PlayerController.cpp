@@ -1,5 +1,6 @@
 #include "game/machines/PlayerController.h"
 
+#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "game/fields/PlantingField.h"
@@ -64,13 +65,16 @@ void PlayerController::OnCharacterChanged(ICharacterState* state) {
         _isInitialized = true;
         return;
     }
-    if (!_cameraController)
+    // A level builds its camera rig once its objects exist, after the player was injected: then the
+    // player finds the rig in its own scene.
+    CameraController* camera =
+        _cameraController ? _cameraController : Object().GetScene().FindComponent<CameraController>();
+    if (!camera)
         return;
-    _cameraController->ResetState(CameraStates::IdleTractorCamera);
-    _cameraController->ResetState(CameraStates::IdleCharacterCamera);
+    camera->ResetState(CameraStates::IdleTractorCamera);
+    camera->ResetState(CameraStates::IdleCharacterCamera);
     const bool isMachine = state && state->CharacterControllerType() == CharacterControllerType::Machine;
-    _cameraController->ChangeState(isMachine ? CameraStates::IdleTractorCamera
-                                             : CameraStates::IdleCharacterCamera);
+    camera->ChangeState(isMachine ? CameraStates::IdleTractorCamera : CameraStates::IdleCharacterCamera);
 }
 
 void PlayerController::OnSpeedAffect(SpeedAffectorType type, bool isEnter) {

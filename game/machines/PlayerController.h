@@ -22,7 +22,8 @@ public:
     PlayerController() = default;
     PlayerController(const PlayerController& other);
 
-    // The camera controller is optional: a level without a camera rig (headless tests) drives on.
+    // The camera controller is optional: without one bound the player looks for the rig in its scene, and
+    // a level without a rig (headless tests) drives on.
     void Construct(engine::Container& diContainer, SpeedAffectorSettings& speedAffectorSettings,
                    GlobalData& globalData, CameraController* cameraController);
 

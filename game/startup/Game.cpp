@@ -14,13 +14,16 @@ const engine::ComponentRegistry& Registered(engine::ComponentRegistry& registry)
 
 Game::Game(GameOptions options)
     : _options(std::move(options)), _content(_options.contentDir, Registered(_registry)), _scenes(_loop),
-      _tasks(_loop) {}
+      _tasks(_loop), _physics(_scenes), _random(_options.seed) {
+    _tweens.Attach(_loop);
+}
 
 Game::~Game() {
     Shutdown();
     if (_tickHandler >= 0)
         _loop.RemoveHandler(_tickHandler);
     _scenes.SetResolver(nullptr);
+    _tweens.Detach();
 }
 
 void Game::Boot() {
@@ -33,6 +36,9 @@ void Game::Boot() {
     environment.tasks = &_tasks;
     environment.scenes = &_scenes;
     environment.content = &_content;
+    environment.tweens = &_tweens;
+    environment.physics = &_physics;
+    environment.random = &_random;
     environment.dataDir = _options.dataDir;
     environment.services = _options.services;
     installer->InstallBindings(_container, environment);

@@ -8,8 +8,13 @@
 #include "engine/core/SceneManager.h"
 #include "engine/di/Container.h"
 #include "engine/loop/FrameLoop.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/task/TaskScheduler.h"
+#include "engine/tween/TweenManager.h"
 #include "game/services/InstallServices.h"
+#include "game/support/RandomValueGenerator.h"
+
+#include <cstdint>
 
 #include <filesystem>
 #include <memory>
@@ -23,6 +28,8 @@ struct GameOptions {
     ServicesOptions services;
     // The scene the game opens with: the loading screen.
     std::string startScene = "Startup";
+    // Of the game's one random source: the same seed plays the same game.
+    std::uint32_t seed = RandomValueGenerator::DefaultSeed;
 };
 
 class Game {
@@ -59,6 +66,9 @@ private:
     engine::Container _container;
     engine::SceneManager _scenes;
     engine::TaskScheduler _tasks;
+    engine::TweenManager _tweens;
+    engine::PhysicsSystem _physics;
+    RandomValueGenerator _random;
     int _tickHandler = -1;
     bool _booted = false;
     bool _shutDown = false;

@@ -11,6 +11,7 @@
 #include "game/frame/FrameContent.h"
 #include "game/hud/HudContent.h"
 #include "game/machines/MachinesContent.h"
+#include "game/startup/LevelSceneInstaller.h"
 #include "game/startup/ProjectContextInstaller.h"
 #include "game/startup/StartupManager.h"
 #include "game/startup/UICommonSceneInstaller.h"
@@ -35,6 +36,7 @@ void RegisterGameContent(engine::ComponentRegistry& registry) {
     registry.RegisterSettings<ProjectContextInstaller>();
     registry.Register<StartupManager>();
     registry.Register<UICommonSceneInstaller>();
+    registry.Register<LevelSceneInstaller>();
     // The level scenes place their own camera and sun until the camera rig is built for them.
     registry.Register<engine::Camera>("Camera");
     registry.Register<engine::DirectionalLight>("DirectionalLight");

@@ -1,16 +1,34 @@
 #include "game/startup/ProjectContextInstaller.h"
 
 #include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
 #include "engine/di/Container.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/task/TaskScheduler.h"
+#include "engine/tween/TweenManager.h"
 #include "game/fields/HarvestSettings.h"
+#include "game/fields/SowingTileSettings.h"
 #include "game/frame/GlobalData.h"
 #include "game/frame/LevelFlowController.h"
 #include "game/frame/LevelSettings.h"
 #include "game/frame/LoadingSettings.h"
+#include "game/frame/ServiceBehaviour.h"
+#include "game/machines/CharacterSettings.h"
+#include "game/machines/IrrigatingMachineSettings.h"
+#include "game/machines/SpeedAffectorSettings.h"
 #include "game/machines/StaffSettings.h"
 #include "game/machines/UpgradeSettings.h"
 #include "game/profile/InstallProfile.h"
+#include "game/support/AudioManager.h"
+#include "game/support/ParticleSettings.h"
+#include "game/support/ParticlesManager.h"
+#include "game/support/PoolManager.h"
+#include "game/support/PoolSettings.h"
+#include "game/support/RandomValueGenerator.h"
+#include "game/ui/UIFader.h"
+#include "game/ui/UIOverlayMessage.h"
+#include "game/ui/UITutorialMessage.h"
+#include "game/ui/UIWorldProgressBar.h"
 
 #include <functional>
 #include <map>
@@ -21,33 +39,48 @@ namespace {
 
 using SettingsBinder = std::function<void(engine::Container&, engine::ContentLibrary&)>;
 
-// Loaded now, so a broken file stops the installation; owned, created and injected by the container
-// when it starts (settings may have injected fields: LevelSettings reads IProgressData).
+// Loaded now, so a broken file stops the installation; owned by the container and injected when it
+// starts (settings may have injected fields: LevelSettings reads IProgressData, bound later).
 template <class T, class... Interfaces>
 SettingsBinder BindSettings() {
     return [](engine::Container& container, engine::ContentLibrary& content) {
-        auto loaded = std::make_shared<std::unique_ptr<T>>(content.LoadSettings<T>());
-        auto binding =
-            container.Bind<T>().FromMethod([loaded](engine::Container&) { return std::move(*loaded); });
+        auto binding = container.BindOwned(content.LoadSettings<T>());
         if constexpr (sizeof...(Interfaces) > 0)
             binding.template As<Interfaces...>();
-        binding.NonLazy();
     };
 }
 
 // The settings classes the game objects receive by injection. Still to come, with the parts that own
-// them: CurrencySettings, IrrigatingMachineSettings, LandPlotSettings, SowingTileSettings,
-// CharacterSettings, OrderSettings, RewardResourceSettings, SpeedAffectorSettings, ParticleSettings,
-// PoolSettings, SkinSettings.
+// them: CurrencySettings, LandPlotSettings, OrderSettings, RewardResourceSettings, SkinSettings.
 const std::map<std::string, SettingsBinder>& Binders() {
     static const std::map<std::string, SettingsBinder> binders = {
         {"HarvestSettings", BindSettings<HarvestSettings>()},
         {"StaffSettings", BindSettings<StaffSettings>()},
         {"UpgradeSettings", BindSettings<UpgradeSettings>()},
+        {"CharacterSettings", BindSettings<CharacterSettings>()},
+        {"SpeedAffectorSettings", BindSettings<SpeedAffectorSettings>()},
+        {"IrrigatingMachineSettings", BindSettings<IrrigatingMachineSettings>()},
+        {"SowingTileSettings", BindSettings<SowingTileSettings>()},
+        {"ParticleSettings", BindSettings<ParticleSettings>()},
+        {"PoolSettings", BindSettings<PoolSettings>()},
         {"LevelSettings", BindSettings<LevelSettings>()},
         {"LoadingSettings", BindSettings<LoadingSettings>()},
     };
     return binders;
+}
+
+// A manager lives on its own object under the project's persistent root, made from its template and
+// injected before it wakes, so it may use only what is bound before it.
+template <class T>
+void InstallManager(engine::Container& container, const ProjectContextInstaller::Environment& environment,
+                    engine::SceneObject& root) {
+    const engine::ObjectTemplate& manager = ServiceBehaviour<T>::GetManager(*environment.content);
+    engine::SceneObject& object = manager.Instantiate(*environment.scenes, &root, &container);
+    T* component = object.GetComponent<T>();
+    if (!component)
+        throw std::logic_error("ProjectContextInstaller: the template " + manager.File() + " has no " +
+                               engine::ContentTypeName<T>());
+    container.BindInstance(*component);
 }
 
 } // namespace
@@ -65,13 +98,17 @@ std::vector<std::string> ProjectContextInstaller::KnownSettings() {
 
 void ProjectContextInstaller::InstallBindings(engine::Container& container,
                                               const Environment& environment) const {
-    if (!environment.loop || !environment.tasks || !environment.scenes || !environment.content)
+    if (!environment.loop || !environment.tasks || !environment.scenes || !environment.content ||
+        !environment.tweens || !environment.physics || !environment.random)
         throw std::logic_error("ProjectContextInstaller: the engine runtime is incomplete");
     // The container is bound to itself from birth.
     container.BindInstance(*environment.loop);
     container.BindInstance(*environment.tasks);
     container.BindInstance(*environment.scenes);
     container.BindInstance(*environment.content);
+    container.BindInstance(*environment.tweens);
+    container.BindInstance(*environment.physics);
+    container.BindInstance(*environment.random);
 
     // 1. settings assets
     for (const engine::SettingsRef& settings : _settings) {
@@ -86,10 +123,16 @@ void ProjectContextInstaller::InstallBindings(engine::Container& container,
     // 4 and 6. QualityController (initialize, per-frame tick) and the five platform services behind
     // their selectors, each made on its first request.
     InstallServices(container, environment.services);
-    // 5. The scene-resident managers come here, in this order, each instantiated through the container from
-    // ServiceBehaviour<T>::GetManager under a persistent object: PoolManager, AudioManager,
-    // ParticlesManager, UIOverlayMessage, UIWorldProgressBar, UIWorldConverterBar, UIWorldHarvestContainer,
-    // UIWorldMerchantBubble, UITutorialMessage, UIFader. None of them is in the game yet.
+    // 5. The scene-resident managers, in this order. Still to come with their widgets: UIWorldConverterBar,
+    // UIWorldHarvestContainer and UIWorldMerchantBubble (after UIWorldProgressBar).
+    engine::SceneObject& managers = environment.scenes->PersistentScene().CreateObject("ProjectContext");
+    InstallManager<PoolManager>(container, environment, managers);
+    InstallManager<AudioManager>(container, environment, managers);
+    InstallManager<ParticlesManager>(container, environment, managers);
+    InstallManager<UIOverlayMessage>(container, environment, managers);
+    InstallManager<UIWorldProgressBar>(container, environment, managers);
+    InstallManager<UITutorialMessage>(container, environment, managers);
+    InstallManager<UIFader>(container, environment, managers);
 
     // 7–10. SkinController, Storage, ProgressData, LevelData, User, TutorialData, the command factories.
     InstallProfile(container, environment.dataDir);

@@ -13,11 +13,15 @@
 namespace engine {
 class Container;
 class FrameLoop;
+class PhysicsSystem;
 class SceneManager;
 class TaskScheduler;
+class TweenManager;
 } // namespace engine
 
 namespace furrow {
+
+class RandomValueGenerator;
 
 class ProjectContextInstaller {
 public:
@@ -27,6 +31,9 @@ public:
         engine::TaskScheduler* tasks = nullptr;
         engine::SceneManager* scenes = nullptr;
         engine::ContentLibrary* content = nullptr;
+        engine::TweenManager* tweens = nullptr;
+        engine::PhysicsSystem* physics = nullptr;
+        RandomValueGenerator* random = nullptr;
         std::filesystem::path dataDir;
         ServicesOptions services;
     };

@@ -10,6 +10,12 @@ namespace furrow {
 
 using engine::Vec2;
 
+void JoystickController::Describe(engine::ContentFields<JoystickController>& fields) {
+    fields.Property("_minRad", &JoystickController::MinRad, &JoystickController::SetMinRad)
+        .Property("_maxRad", &JoystickController::MaxRad, &JoystickController::SetMaxRad)
+        .Property("_lerpPower", &JoystickController::LerpPower, &JoystickController::SetLerpPower);
+}
+
 JoystickController::JoystickController(const JoystickController& other)
     : Component(other), _minRad(other._minRad), _maxRad(other._maxRad), _lerpPower(other._lerpPower),
       _input(other._input) {}

@@ -6,6 +6,7 @@
 // out each frame.
 #pragma once
 
+#include "engine/content/ContentFields.h"
 #include "engine/core/Component.h"
 #include "engine/input/Input.h"
 #include "engine/reactive/Event.h"
@@ -47,6 +48,8 @@ public:
     float MinRad() const { return _minRad; }
     float MaxRad() const { return _maxRad; }
     float LerpPower() const { return _lerpPower; }
+
+    static void Describe(engine::ContentFields<JoystickController>& fields);
 
     void OnPointerDown(engine::PointerEventData& data) override;
     void OnInitializePotentialDrag(engine::PointerEventData& data) override;

@@ -269,6 +269,29 @@ TEST_F(ContainerBindings, InstanceBindingIsNeitherOwnedNorInjectedUnlessQueued) 
         << "the storage bound by reference must outlive the container untouched";
 }
 
+TEST_F(ContainerBindings, OwnedObjectResolvesAtOnceIsInjectedAtStartAndDiesWithTheContainer) {
+    Storage storage;
+    Settings settings;
+    journal.clear();
+    {
+        Container container;
+        auto owned = std::make_unique<Wallet>();
+        Wallet& wallet = *owned;
+        container.BindOwned(std::move(owned));
+        // Resolvable before what it needs is bound, and not injected yet.
+        EXPECT_EQ(container.TryResolve<Wallet>(), &wallet);
+        container.BindInstance<IStorage>(storage);
+        container.BindInstance<ISettings>(settings);
+        EXPECT_EQ(wallet.StorageSeen(), nullptr);
+        container.Start();
+        EXPECT_EQ(wallet.StorageSeen(), &storage);
+    }
+    EXPECT_EQ(journal, (std::vector<std::string>{"Wallet created",
+                                                 "Wallet constructed with sqlite speed 7 without haptics",
+                                                 "Wallet destroyed"}));
+    EXPECT_THROW(Container().BindOwned(std::unique_ptr<Wallet>()), InjectionError);
+}
+
 TEST_F(ContainerBindings, InjectCallsConstructAndIgnoresClassesWithoutOne) {
     Container container;
     Settings settings;

@@ -90,6 +90,15 @@ TEST_F(PlayerWorld, CameraFollowsBodySwitchesButNotTheFirstBody) {
     EXPECT_EQ(rig.GetAnimator()->CurrentStateName(), "Idle_Character");
 }
 
+TEST_F(PlayerWorld, APlayerInjectedBeforeTheRigExistedFindsItInItsLevel) {
+    SpawnPlayer();
+    CameraController& camera = AddCamera(false);
+    AnimatorComponent& rig = *camera.Object().GetComponent<AnimatorComponent>();
+    Frames(2);
+    player->CharacterController().ChangeState(CharacterControllerType::Machine);
+    EXPECT_TRUE(rig.GetAnimator()->IsTriggerSet(CameraStates::IdleTractorCamera));
+}
+
 // ---------------------------------------------------------------- speed bonuses
 
 struct BonusCase {

@@ -276,7 +276,7 @@ SceneObject& PlayerWorld::AddTriggerBox(const std::string& name, Vec3 position, 
     return zone;
 }
 
-CameraController& PlayerWorld::AddCamera() {
+CameraController& PlayerWorld::AddCamera(bool bind) {
     auto rig = std::make_shared<AnimatorController>();
     rig->name = "TestRig";
     for (std::string_view state : {"Idle_Character", "Idle_Tractor"}) {
@@ -295,7 +295,8 @@ CameraController& PlayerWorld::AddCamera() {
     CameraController& camera = object.AddComponent<CameraController>();
     camera.SetAnimator(&animator);
     scenes.SetResolver(&game);
-    game.BindInstance(camera);
+    if (bind)
+        game.BindInstance(camera);
     return camera;
 }
 

@@ -90,8 +90,9 @@ protected:
     // on its own bought plot, with a trigger box over them all (and 4 units to their north).
     PlantingField& AddField(const std::string& name, int columns, int rows, Vec3 position);
     static int CountIn(const PlantingField& field, SowingStateType type);
-    // A camera controller whose rig has the two idle states, bound for the player to use.
-    CameraController& AddCamera();
+    // A camera controller whose rig has the two idle states, bound for the player to use (or, with
+    // `bind` false, only placed in the level as a rig built after the player would be).
+    CameraController& AddCamera(bool bind = true);
 
     void Frames(int count = 1);
     void Seconds(float seconds) { Frames(static_cast<int>(seconds / kStep + 0.5f)); }

@@ -1,0 +1,34 @@
+#include "app/Autoplay.h"
+
+#include "engine/input/Input.h"
+#include "tools/autoplay/Autoplay.h"
+
+#include <cstdio>
+
+namespace furrow::app {
+
+AutoplayHook::AutoplayHook() = default;
+AutoplayHook::~AutoplayHook() = default;
+
+bool AutoplayHook::Start(const Options& options, Game& game, std::string& error) {
+    if (options.autoplay.empty())
+        return true;
+    _bot = autoplay::CreateAutoplay(options.autoplay, game, stdout, error);
+    return _bot != nullptr;
+}
+
+void AutoplayHook::BeforeInput(engine::Input& input) {
+    if (!_bot)
+        return;
+    _bot->BeforeInput(input);
+    if (_bot->IsDone())
+        input.RequestQuit();
+}
+
+int AutoplayHook::Status(int gameStatus) const {
+    if (!_bot || gameStatus != 0)
+        return gameStatus;
+    return _bot->IsDone() ? _bot->ExitCode() : 1;
+}
+
+} // namespace furrow::app

@@ -1,0 +1,320 @@
+#include "tools/autoplay/FieldCycleBot.h"
+
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h" // Button.h needs it complete
+
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "game/fields/HarvestSettings.h"
+#include "game/fields/IFieldState.h"
+#include "game/fields/PlantingField.h"
+#include "game/fields/SowingTile.h"
+#include "game/frame/GlobalData.h"
+#include "game/machines/PlayerController.h"
+#include "game/startup/Game.h"
+#include "game/ui/ChangeCharacterButton.h"
+#include "game/ui/JoystickController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace furrow::autoplay {
+
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+constexpr int kStickPointer = 1;
+constexpr int kTapPointer = 2;
+// How far past the last tile of a row the tractor drives: the tool trails about a unit behind it, and
+// the tractor must stay inside the field's box, or it turns back into the farmer.
+constexpr float kRowOverrun = 0.6f;
+constexpr float kArrivedDistance = 0.3f;
+
+std::string StageName(SowingStateType stage) {
+    return EnumTraits<SowingStateType>::ToName(stage);
+}
+
+} // namespace
+
+FieldCycleBot::FieldCycleBot(Game& game, std::FILE* out, double timeout)
+    : _game(game), _out(out), _timeout(timeout) {}
+
+double FieldCycleBot::Now() const {
+    return _game.Loop().GetTime().time;
+}
+
+PlayerController* FieldCycleBot::Player() const {
+    GlobalData* global = _game.Container().TryResolve<GlobalData>();
+    return global ? global->PlayerController().Value().Get() : nullptr;
+}
+
+Vec2 FieldCycleBot::PlayerPosition() const {
+    const Vec3 p = Player()->GetTransform().Position();
+    return {p.x, p.z};
+}
+
+// The screen the joystick measures its travel on.
+Vec2 FieldCycleBot::Screen() const {
+    if (_joystick)
+        if (const engine::Canvas* canvas = _joystick->Object().GetComponentInParent<engine::Canvas>())
+            if (canvas->ScreenSize().x > 0 && canvas->ScreenSize().y > 0)
+                return canvas->ScreenSize();
+    return {540, 960};
+}
+
+void FieldCycleBot::BeforeInput(engine::Input& input) {
+    if (_phase == Phase::Done)
+        return;
+    if (Now() > _timeout) {
+        Lift(input);
+        const char* phases[] = {"looking for a field",      "walking to the field",
+                                "getting into the tractor", "driving",
+                                "waiting for the crop",     ""};
+        Finish(1, "timed out after " + std::to_string(static_cast<int>(_timeout)) + " game seconds while " +
+                      phases[static_cast<int>(_phase)]);
+        return;
+    }
+    switch (_phase) {
+    case Phase::FindField:
+        FindField();
+        break;
+    case Phase::WalkToField:
+        WalkToField(input);
+        break;
+    case Phase::EnterTractor:
+        EnterTractor(input);
+        break;
+    case Phase::Drive:
+        Drive(input);
+        break;
+    case Phase::CollectCrop:
+        CollectCrop(input);
+        break;
+    case Phase::Done:
+        break;
+    }
+}
+
+// ---------------------------------------------------------------- finding the first field
+
+void FieldCycleBot::FindField() {
+    if (!_joystick)
+        _joystick = _game.Container().TryResolve<JoystickController>();
+    if (!Player() || !_joystick)
+        return;
+    // The first field: the prepared one on the lowest plot.
+    PlantingField* first = nullptr;
+    engine::SceneManager& scenes = _game.Scenes();
+    for (size_t i = 0; i < scenes.SceneCount(); ++i)
+        for (PlantingField* field : scenes.SceneAt(i).FindComponents<PlantingField>())
+            if (field->Index >= 0 && field->CurrentState().Value() && !field->SowingTiles.empty() &&
+                (!first || field->Index < first->Index))
+                first = field;
+    if (!first)
+        return;
+    _field = first;
+    for (size_t i = 0; i < scenes.SceneCount() && !_button; ++i)
+        _button = scenes.SceneAt(i).FindComponent<ChangeCharacterButton>(true);
+    PlanSerpentine();
+    std::fprintf(_out, "autoplay: field-cycle on the %s field, %zu tiles, in %s\n",
+                 EnumTraits<HarvestType>::ToName(_field->HarvestType).c_str(), _field->SowingTiles.size(),
+                 StageName(_field->CurrentState().Value()->Type()).c_str());
+    std::fflush(_out);
+    _phase = Phase::WalkToField;
+}
+
+// Rows of tiles from the south, driven east, then west on the next row, and back again once the last
+// row is done. The player's target line is each row itself: the tool trails behind it along the row.
+void FieldCycleBot::PlanSerpentine() {
+    std::map<int, std::pair<float, float>> rows; // z in centimetres → x extent
+    for (const SowingTile* tile : _field->SowingTiles) {
+        const Vec3 p = tile->GetTransform().Position();
+        const int key = static_cast<int>(std::lround(p.z * 100));
+        auto [it, added] = rows.emplace(key, std::pair{p.x, p.x});
+        it->second.first = std::min(it->second.first, p.x);
+        it->second.second = std::max(it->second.second, p.x);
+    }
+    std::vector<std::pair<float, std::pair<float, float>>> ordered;
+    for (const auto& [key, extent] : rows)
+        ordered.push_back({key / 100.0f, extent});
+    std::vector<Vec2> forth;
+    for (size_t r = 0; r < ordered.size(); ++r) {
+        const float z = ordered[r].first;
+        const float west = ordered[r].second.first - kRowOverrun;
+        const float east = ordered[r].second.second + kRowOverrun;
+        if (r % 2 == 0) {
+            forth.push_back({west, z});
+            forth.push_back({east, z});
+        } else {
+            forth.push_back({east, z});
+            forth.push_back({west, z});
+        }
+    }
+    _waypoints = forth;
+    // Back over the same rows in reverse: the serpentine turns at the far row and comes home.
+    for (size_t i = forth.size(); i-- > 0;)
+        _waypoints.push_back(forth[i]);
+    _next = 0;
+}
+
+// ---------------------------------------------------------------- on foot to the field
+
+void FieldCycleBot::WalkToField(engine::Input& input) {
+    GlobalData& global = _game.Container().Resolve<GlobalData>();
+    if (global.PlantingField().Value().Get() == _field) {
+        Lift(input);
+        _waitFrames = 0;
+        _phase = Phase::EnterTractor;
+        return;
+    }
+    const Vec2 offset = _waypoints.front() - PlayerPosition();
+    Steer(input, offset);
+}
+
+void FieldCycleBot::EnterTractor(engine::Input& input) {
+    PlayerController* player = Player();
+    ICharacterState* body = player->CharacterController().CurrentState().Value();
+    if (body && body->CharacterControllerType() == CharacterControllerType::Machine) {
+        _stageWatch = _field->CurrentState().Subscribe([this](IFieldState* const& state) {
+            if (state)
+                OnStageChanged(state->Type());
+        });
+        _driveStarted = Now();
+        _phase = Phase::Drive;
+        return;
+    }
+    // A tap is down for one frame and up the next, as a finger's is.
+    if (_tapping) {
+        const Vec2 at = input.FindPointer(kTapPointer) ? input.FindPointer(kTapPointer)->position : Vec2(0);
+        input.PointerUp(kTapPointer, at);
+        _tapping = false;
+        _waitFrames = 0;
+        return;
+    }
+    if (++_waitFrames < 10 || !_button || !_button->IsShown())
+        return; // let the stick settle and the button appear
+    const auto* rect = _button->Button()->GetComponent<engine::RectTransform>();
+    Vec2 at = Screen() * Vec2(0.5f, 0.85f);
+    if (rect) {
+        const auto corners = rect->WorldCorners();
+        at = Vec2((corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f);
+    }
+    input.PointerDown(kTapPointer, engine::PointerKind::Touch, at);
+    _tapping = true;
+}
+
+// ---------------------------------------------------------------- the serpentine
+
+void FieldCycleBot::OnStageChanged(SowingStateType stage) {
+    const bool first = _stages.empty();
+    _stages.push_back(stage);
+    if (first)
+        return;
+    std::fprintf(_out, "autoplay: stage %s after %.1f s of driving\n", StageName(stage).c_str(),
+                 Now() - _driveStarted);
+    std::fflush(_out);
+}
+
+void FieldCycleBot::Drive(engine::Input& input) {
+    // Planting, Irrigating, Harvesting and back to Planting: one whole cycle.
+    if (_stages.size() >= 4) {
+        Lift(input);
+        _stageWatch.Dispose();
+        _cropStarted = _lastCropChange = Now();
+        _phase = Phase::CollectCrop;
+        return;
+    }
+    const Vec2 offset = _waypoints[_next] - PlayerPosition();
+    if (glm::length(offset) < kArrivedDistance)
+        _next = (_next + 1) % _waypoints.size();
+    Steer(input, _waypoints[_next] - PlayerPosition());
+}
+
+void FieldCycleBot::CollectCrop(engine::Input& input) {
+    (void)input;
+    const IHarvestBackpack* store = Player()->HarvestBackpack();
+    const int crop = store ? store->GetCount(_field->HarvestType) : 0;
+    if (crop != _lastCrop) {
+        _lastCrop = crop;
+        _lastCropChange = Now();
+    }
+    int expected = static_cast<int>(_field->SowingTiles.size());
+    if (const HarvestSettings* harvest = _game.Container().TryResolve<HarvestSettings>())
+        if (const HarvestConfig* config = harvest->GetConfig(_field->HarvestType))
+            expected *= std::max(1, config->HarvestCount.Min());
+    // Every tile's share has landed, or the flights have stopped for a good while.
+    const bool settled = crop > 0 && Now() - _lastCropChange > 3.0;
+    if (crop < expected && !settled)
+        return;
+    Finish(crop > 0 ? 0 : 1, "crop " + std::to_string(crop) + " " +
+                                 EnumTraits<HarvestType>::ToName(_field->HarvestType) +
+                                 " in the store, cycle done after " +
+                                 std::to_string(static_cast<int>(Now() - _driveStarted)) + " s of driving");
+}
+
+void FieldCycleBot::Finish(int exitCode, const std::string& line) {
+    _exitCode = exitCode;
+    _phase = Phase::Done;
+    std::fprintf(_out, "autoplay: %s\n", line.c_str());
+    std::fflush(_out);
+}
+
+// ---------------------------------------------------------------- the thumb
+
+// Low on the screen, where a thumb rests, with room for the full travel in every direction.
+Vec2 FieldCycleBot::StickAnchor() const {
+    return Screen() * Vec2(0.5f, 0.6f);
+}
+
+void FieldCycleBot::Steer(engine::Input& input, Vec2 worldDirection) {
+    if (glm::dot(worldDirection, worldDirection) < 1e-8f)
+        return;
+    const Vec2 screen = Screen();
+    const Vec2 anchor = StickAnchor();
+    // A touch that the stick did not take (the loading screen was still up, a popup was over it) is
+    // lifted and tried again, as a thumb would.
+    if (_holding && !_joystick->IsHolding() && ++_unheldFrames > 5) {
+        Lift(input);
+        return;
+    }
+    if (!_holding) {
+        input.PointerDown(kStickPointer, engine::PointerKind::Touch, anchor);
+        _holding = true;
+        _unheldFrames = 0;
+    }
+    // The stick measures its travel in fractions of the screen's width and height: past its full-speed
+    // radius on both axes. Screen y runs down while the world's z runs away from the camera.
+    const float reach = std::min(_joystick->MaxRad() * 1.25f, 0.35f);
+    const Vec2 d = glm::normalize(worldDirection) * reach;
+    input.PointerMove(kStickPointer, anchor + Vec2(d.x * screen.x, -d.y * screen.y));
+}
+
+void FieldCycleBot::Lift(engine::Input& input) {
+    if (!_holding)
+        return;
+    const engine::Pointer* pointer = input.FindPointer(kStickPointer);
+    input.PointerUp(kStickPointer, pointer ? pointer->position : StickAnchor());
+    _holding = false;
+}
+
+// ---------------------------------------------------------------- scripts
+
+std::unique_ptr<Autoplay> CreateAutoplay(const std::string& script, Game& game, std::FILE* out,
+                                         std::string& error) {
+    if (script == "field-cycle")
+        return std::make_unique<FieldCycleBot>(game, out);
+    error = "unknown autoplay script \"" + script + "\" (known: field-cycle)";
+    return nullptr;
+}
+
+std::vector<std::string> ScriptNames() {
+    return {"field-cycle"};
+}
+
+} // namespace furrow::autoplay

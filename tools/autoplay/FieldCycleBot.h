@@ -1,0 +1,83 @@
+// The `field-cycle` bot: walks onto the first field, gets into the tractor with the HUD's button, drives
+// a serpentine over the tiles until the field has gone through Planting, Irrigating and Harvesting, and
+// waits for the crop to land in the player's store. One line per stage change and one for the crop.
+// Main thread; one step per frame.
+#pragma once
+
+#include "engine/base/Math.h"
+#include "engine/reactive/Subscription.h"
+#include "game/frame/SowingStateType.h"
+#include "tools/autoplay/Autoplay.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace engine {
+class RectTransform;
+}
+
+namespace furrow {
+class PlantingField;
+class PlayerController;
+class JoystickController;
+class ChangeCharacterButton;
+} // namespace furrow
+
+namespace furrow::autoplay {
+
+class FieldCycleBot final : public Autoplay {
+public:
+    // Gives up after `timeout` seconds of game time.
+    FieldCycleBot(Game& game, std::FILE* out, double timeout = 300);
+
+    void BeforeInput(engine::Input& input) override;
+    bool IsDone() const override { return _phase == Phase::Done; }
+    int ExitCode() const override { return _exitCode; }
+
+private:
+    enum class Phase { FindField, WalkToField, EnterTractor, Drive, CollectCrop, Done };
+
+    void FindField();
+    void WalkToField(engine::Input& input);
+    void EnterTractor(engine::Input& input);
+    void Drive(engine::Input& input);
+    void CollectCrop(engine::Input& input);
+    void Finish(int exitCode, const std::string& line);
+
+    // ---- the thumb
+    void Steer(engine::Input& input, engine::Vec2 worldDirection);
+    void Lift(engine::Input& input);
+    engine::Vec2 StickAnchor() const;
+
+    // ---- what the game shows
+    PlayerController* Player() const;
+    engine::Vec2 PlayerPosition() const;
+    void PlanSerpentine();
+    void OnStageChanged(SowingStateType stage);
+    double Now() const;
+    engine::Vec2 Screen() const;
+
+    Game& _game;
+    std::FILE* _out;
+    double _timeout;
+    Phase _phase = Phase::FindField;
+    int _exitCode = 1;
+    PlantingField* _field = nullptr;
+    JoystickController* _joystick = nullptr;
+    ChangeCharacterButton* _button = nullptr;
+    engine::Subscription _stageWatch;
+    std::vector<SowingStateType> _stages;
+    std::vector<engine::Vec2> _waypoints; // the serpentine, row by row there and back
+    size_t _next = 0;
+    bool _holding = false;
+    int _unheldFrames = 0;
+    bool _tapping = false;
+    int _waitFrames = 0;
+    double _driveStarted = 0;
+    double _cropStarted = 0;
+    double _lastCropChange = 0;
+    int _lastCrop = 0;
+};
+
+} // namespace furrow::autoplay
