@@ -33,6 +33,18 @@ bool ParseSize(const std::string& text, int& w, int& h) {
     return true;
 }
 
+bool ParseLogLevel(const std::string& text, engine::LogLevel& out) {
+    if (text == "info")
+        out = engine::LogLevel::Info;
+    else if (text == "warn")
+        out = engine::LogLevel::Warning;
+    else if (text == "error")
+        out = engine::LogLevel::Error;
+    else
+        return false;
+    return true;
+}
+
 } // namespace
 
 std::string Usage() {
@@ -48,7 +60,8 @@ std::string Usage() {
            "  --screenshot FILE    write the last frame as a PNG (windowed)\n"
            "  --autoplay SCRIPT    let the bot play a script\n"
            "  --demo               show the engine demonstration scene\n"
-           "  --check-content      load all content, report the first error, exit\n";
+           "  --check-content      load all content, report the first error, exit\n"
+           "  --log-level LEVEL    info, warn or error: the least serious lines shown (default warn)\n";
 }
 
 bool ParseCommandLine(int argc, char** argv, Options& o, std::string& error) {
@@ -112,6 +125,13 @@ bool ParseCommandLine(int argc, char** argv, Options& o, std::string& error) {
             if (!value(v))
                 return false;
             o.autoplay = v;
+        } else if (arg == "--log-level") {
+            if (!value(v))
+                return false;
+            if (!ParseLogLevel(v, o.logLevel)) {
+                error = "--log-level expects info, warn or error, got \"" + std::string(v) + "\"";
+                return false;
+            }
         } else if (arg == "--size") {
             if (!value(v))
                 return false;

@@ -1,6 +1,8 @@
 // Command-line options of the furrow executable.
 #pragma once
 
+#include "engine/base/Log.h"
+
 #include <optional>
 #include <string>
 
@@ -20,6 +22,8 @@ struct Options {
     int height = 960;
     bool demo = false;
     bool checkContent = false;
+    // Quiet by default: a player's terminal shows only what went wrong.
+    engine::LogLevel logLevel = engine::LogLevel::Warning;
 };
 
 // Fills `options`; on a bad flag or value returns false with a one-line `error`.

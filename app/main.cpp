@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
         std::fputs(furrow::app::Usage().c_str(), stdout);
         return 0;
     }
+    engine::SetMinLogLevel(options.logLevel);
     if (options.checkContent) {
         const auto content = furrow::app::FindContent(options.contentDir, error);
         if (content.empty()) {

@@ -251,6 +251,34 @@ TEST_F(Levels, FailEndsTheDayAsLostWithoutChangingTheLevel) {
     EXPECT_FALSE(flow->IsStarted());
 }
 
+TEST_F(Levels, EveryDayStateChangeLogsOneInfoLineAndIgnoredCallsLogNothing) {
+    testing_support::LogCapture log;
+    const auto told = [&log] {
+        std::vector<std::string> lines;
+        for (const auto& line : log.Lines())
+            if (line.level == engine::LogLevel::Info && line.text.rfind("day ", 0) == 0)
+                lines.push_back(line.text);
+        log.Clear();
+        return lines;
+    };
+    auto won = MakeFlow();
+    won->Complete();
+    EXPECT_TRUE(told().empty()) << "a day that never started does not end";
+    won->Start();
+    won->Start();
+    won->Complete();
+    won->Complete();
+    EXPECT_EQ(told(), (std::vector<std::string>{"day started", "day finished: won"}));
+
+    auto lost = MakeFlow();
+    lost->Start();
+    lost->Fail();
+    lost->Fail();
+    EXPECT_EQ(told(), (std::vector<std::string>{"day started", "day finished: lost"}));
+    RunFrames(30); // past both delays: the windows that follow are no new state
+    EXPECT_TRUE(told().empty());
+}
+
 TEST_F(Levels, ALevelSceneThatFailsToLoadFailsTheLoadWithTheContentError) {
     Write("scenes/Tutorial.json", R"({"objects": [{"name": "Farm", "components": {"Nope": {}}}]})");
     auto flow = MakeFlow();

@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -90,4 +91,62 @@ TEST(GameBinary, SigtermDuringPlaySavesAndExitsZero) {
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal instead of shutting down";
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+namespace {
+
+// Lines of `output` that start with `prefix`, in order.
+std::vector<std::string> LinesStartingWith(const std::string& output, const std::string& prefix) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < output.size()) {
+        size_t end = output.find('\n', start);
+        if (end == std::string::npos)
+            end = output.size();
+        std::string line = output.substr(start, end - start);
+        if (line.rfind(prefix, 0) == 0)
+            lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+} // namespace
+
+TEST(GameBinary, LogLevelInfoTellsEachSceneLoadAndTheShownWindowOnce) {
+    testing_support::TempDir data;
+    RunResult run =
+        Furrow("--headless --frames 120 --fixed-dt 0.05 --log-level info --data-dir " + data.Path().string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::vector<std::string> expected = {"[info] scene loaded: Startup", "[info] scene loaded: UICommon",
+                                         "[info] scene loaded: Level_Tutorial",
+                                         "[info] window shown: MainWindow"};
+    std::vector<std::string> told;
+    for (const std::string& line : LinesStartingWith(run.output, "[info] "))
+        if (line.find("scene loaded: ") != std::string::npos ||
+            line.find("window shown: ") != std::string::npos)
+            told.push_back(line);
+    EXPECT_EQ(told, expected) << run.output;
+}
+
+TEST(GameBinary, TheDefaultAndErrorLevelsKeepTheQuieterLinesOut) {
+    testing_support::TempDir data;
+    const std::string common = "--headless --frames 60 --fixed-dt 0.05 --data-dir " + data.Path().string();
+    RunResult quiet = Furrow(common);
+    ASSERT_EQ(quiet.exitCode, 0) << quiet.output;
+    EXPECT_TRUE(LinesStartingWith(quiet.output, "[info] ").empty()) << quiet.output;
+
+    RunResult errorsOnly = Furrow(common + " --log-level error");
+    ASSERT_EQ(errorsOnly.exitCode, 0) << errorsOnly.output;
+    EXPECT_TRUE(LinesStartingWith(errorsOnly.output, "[info] ").empty()) << errorsOnly.output;
+    EXPECT_TRUE(LinesStartingWith(errorsOnly.output, "[warning] ").empty()) << errorsOnly.output;
+}
+
+TEST(GameBinary, AnUnknownLogLevelPrintsTheUsageAndExitsTwo) {
+    RunResult run = Furrow("--headless --frames 1 --log-level loud");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.output.rfind("furrow: --log-level expects info, warn or error, got \"loud\"\n", 0), 0u)
+        << run.output;
+    EXPECT_NE(run.output.find("usage: furrow"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("--log-level LEVEL"), std::string::npos) << run.output;
 }

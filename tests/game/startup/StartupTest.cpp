@@ -328,3 +328,105 @@ TEST(RealContent, TheMainWindowWaitsForTheFirstTouchWhichStartsTheDayAndShowsThe
     EXPECT_NE(dynamic_cast<MainWindow*>(ui->Current()), nullptr);
     EXPECT_TRUE(flow.IsStarted()) << "a reload keeps the day started";
 }
+
+TEST(RealContent, TheShippedLoadingScreenFillsItsBarThenFadesBarTitleAndBackdropInTurn) {
+    testing_support::TempDir data;
+    GameOptions options;
+    options.contentDir = RealContent();
+    options.dataDir = data.Path();
+    Game game(options);
+    game.Loop().SetFixedFrameDelta(0.05f);
+    game.Boot();
+    engine::SceneObject* screen = nullptr;
+    for (int frame = 0; frame < 5 && !screen; ++frame) {
+        game.Loop().Tick(0);
+        screen = game.Scenes().PersistentScene().Find("LoadingScreen");
+    }
+    ASSERT_NE(screen, nullptr) << "the start-up scene brings the loading screen";
+    auto* canvas = screen->GetComponent<engine::Canvas>();
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_TRUE(canvas->IsScreenSpace());
+    EXPECT_GT(canvas->SortingOrder(), 100) << "drawn over every interface the game brings up under it";
+
+    // The drawn bar is the one image that fills.
+    std::vector<engine::UiImage*> filled;
+    for (engine::UiImage* image : screen->GetComponentsInChildren<engine::UiImage>(true))
+        if (image->Type() == engine::ImageType::Filled)
+            filled.push_back(image);
+    ASSERT_EQ(filled.size(), 1u);
+    const engine::Handle<engine::UiImage> bar = WeakRef(filled[0]);
+    // The layers in the order they are expected to go: the bar first, the backdrop that hides the farm last.
+    const char* names[3] = {"Loading", "Title", "Backdrop"};
+    engine::Handle<engine::CanvasGroup> layers[3];
+    for (int l = 0; l < 3; ++l) {
+        engine::SceneObject* layer = screen->Find(names[l]);
+        ASSERT_NE(layer, nullptr) << names[l];
+        engine::CanvasGroup* group = layer->GetComponent<engine::CanvasGroup>();
+        ASSERT_NE(group, nullptr) << names[l];
+        EXPECT_FLOAT_EQ(group->Alpha(), 1.0f) << names[l];
+        layers[l] = WeakRef(group);
+    }
+    EXPECT_TRUE(bar->Object().IsChildOf(*screen->Find("Loading"))) << "the bar fades with the first layer";
+
+    const engine::Handle<engine::SceneObject> alive = screen->Weak();
+    float lastFill = bar->FillAmount();
+    double start[3] = {-1, -1, -1}, end[3] = {-1, -1, -1};
+    bool fullBeforeFade = false;
+    for (int frame = 0; frame < 400 && alive; ++frame) {
+        game.Loop().Tick(0);
+        ASSERT_EQ(game.FatalError(), "");
+        if (!alive)
+            break;
+        const double now = game.Loop().GetTime().time;
+        EXPECT_GE(bar->FillAmount(), lastFill) << "the bar never shrinks, at " << now;
+        lastFill = bar->FillAmount();
+        for (int l = 0; l < 3; ++l) {
+            const float alpha = layers[l]->Alpha();
+            if (start[l] < 0 && alpha < 1) {
+                start[l] = now;
+                if (l == 0)
+                    fullBeforeFade = bar->FillAmount() >= 1.0f;
+            }
+            if (end[l] < 0 && alpha <= 0)
+                end[l] = now;
+        }
+    }
+    EXPECT_FALSE(alive) << "the loading screen removes itself";
+    EXPECT_TRUE(fullBeforeFade);
+    for (int l = 0; l < 3; ++l)
+        ASSERT_GT(start[l], 0) << names[l] << " never faded";
+    for (int l = 1; l < 3; ++l)
+        EXPECT_GE(start[l], end[l - 1]) << names[l] << " starts after " << names[l - 1] << " is gone";
+}
+
+TEST(RealContent, InfoLinesTellEachSceneLoadWindowShownAndDayStateOnceInOrder) {
+    testing_support::TempDir data;
+    GameOptions options;
+    options.contentDir = RealContent();
+    options.dataDir = data.Path();
+    testing_support::LogCapture log;
+    Game game(options);
+    game.Loop().SetFixedFrameDelta(0.1f);
+    game.Boot();
+    for (int frame = 0; frame < 300; ++frame)
+        game.Loop().Tick(0);
+    ASSERT_EQ(game.FatalError(), "");
+    auto* joystick = game.Container().TryResolve<JoystickController>();
+    ASSERT_NE(joystick, nullptr);
+    Touch(*joystick);
+    for (int frame = 0; frame < 20; ++frame)
+        game.Loop().Tick(0);
+    Touch(*joystick); // play goes on: no second start
+    for (int frame = 0; frame < 20; ++frame)
+        game.Loop().Tick(0);
+
+    std::vector<std::string> told;
+    for (const auto& line : log.Lines())
+        if (line.level == engine::LogLevel::Info &&
+            (line.text.rfind("scene loaded: ", 0) == 0 || line.text.rfind("window shown: ", 0) == 0 ||
+             line.text.rfind("day ", 0) == 0))
+            told.push_back(line.text);
+    EXPECT_EQ(told, (std::vector<std::string>{"scene loaded: Startup", "scene loaded: UICommon",
+                                              "scene loaded: Level_Tutorial", "window shown: MainWindow",
+                                              "day started", "window shown: GameWindow"}));
+}
