@@ -1,0 +1,176 @@
+// The real game in a window on a virtual display (xvfb-run), seen through its own --screenshot: the first
+// frames show the loading screen with its bar filling, later frames the farm with the loading screen gone.
+// Skipped where xvfb-run is not installed.
+#include "engine/render/Image.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+// The frames shot, at 0.05 s each: just after start, well into the loading time, and long after the
+// fade (2 s of loading and three 0.35 s fades as authored today, with room to spare).
+constexpr int kEarly = 5;
+constexpr int kLater = 30;
+constexpr int kFarm = 120;
+
+struct Rgb {
+    int r, g, b;
+};
+
+bool Near(const uint8_t* pixel, Rgb colour, int tolerance) {
+    return std::abs(pixel[0] - colour.r) <= tolerance && std::abs(pixel[1] - colour.g) <= tolerance &&
+           std::abs(pixel[2] - colour.b) <= tolerance;
+}
+
+// The share of the window's rows painted edge to edge in one band of the loading screen's sky
+// (content/scenes/Startup.json). Interface colours reach the screen exactly; the lit farm may come near
+// one of them in places, never across a whole row.
+double SkyRows(const engine::Image& image) {
+    static const Rgb bands[] = {{0xFF, 0xD4, 0x81}, {0xFF, 0xD9, 0x8F}, {0xFF, 0xDE, 0x9D},
+                                {0xFF, 0xE3, 0xAB}, {0xFF, 0xE8, 0xB9}, {0xFF, 0xED, 0xC6},
+                                {0xFF, 0xF2, 0xD4}};
+    int rows = 0;
+    for (int y = 0; y < image.height; ++y) {
+        for (const Rgb& band : bands) {
+            int hits = 0;
+            for (int x = 0; x < image.width; ++x)
+                hits += Near(image.At(x, y), band, 3);
+            if (hits * 100 >= image.width * 98) {
+                ++rows;
+                break;
+            }
+        }
+    }
+    return double(rows) / image.height;
+}
+
+bool IsGreen(const uint8_t* p) {
+    return p[1] > p[0] && p[1] > p[2];
+}
+
+double Share(const engine::Image& image, bool (*test)(const uint8_t*)) {
+    size_t hits = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            hits += test(image.At(x, y));
+    return double(hits) / (double(image.width) * image.height);
+}
+
+// How full the drawn loading bar is: found by the long rows of its dark frame, read along the row
+// halfway between them as fill green over fill green plus empty track.
+std::optional<float> BarFill(const engine::Image& image) {
+    const Rgb frame{0x5A, 0x35, 0x19}, fill{0x7D, 0xC2, 0x42}, track{0xF7, 0xE9, 0xC8};
+    int top = -1, bottom = -1;
+    for (int y = 0; y < image.height; ++y) {
+        int dark = 0;
+        for (int x = 0; x < image.width; ++x)
+            dark += Near(image.At(x, y), frame, 14);
+        if (dark * 2 >= image.width) {
+            if (top < 0)
+                top = y;
+            bottom = y;
+        }
+    }
+    if (top < 0 || bottom - top < 8)
+        return std::nullopt;
+    const int middle = (top + bottom) / 2;
+    int green = 0, empty = 0;
+    for (int x = 0; x < image.width; ++x) {
+        const uint8_t* p = image.At(x, middle);
+        green += Near(p, fill, 14);
+        empty += Near(p, track, 14);
+    }
+    if (green + empty < image.width / 2)
+        return std::nullopt;
+    return float(green) / float(green + empty);
+}
+
+// Runs the game once per frame count on one virtual display and reads back the last frame of each run.
+class WindowedGame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "xvfb-run is not installed (the xvfb and xauth packages provide it)";
+    }
+
+    // `display` is where the search for a free display starts: ctest runs the tests of this binary side
+    // by side, and two searches from the same number can pick the same display.
+    std::vector<engine::Image> Shoot(const std::vector<int>& frameCounts, int display) {
+        // Mesa keeps allocations to the end that LeakSanitizer would blame on the game.
+        std::string runs;
+        for (int frames : frameCounts) {
+            const std::string n = std::to_string(frames);
+            const std::string data = (dir.Path() / ("data" + n)).string();
+            runs += std::string(runs.empty() ? "" : " && ") + "mkdir -p " + data +
+                    " && ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy " + FURROW_BINARY + " --frames " +
+                    n + " --fixed-dt 0.05 --data-dir " + data + " --screenshot " + Shot(frames);
+        }
+        const std::string command = "xvfb-run -a -n " + std::to_string(display) +
+                                    " -s '-screen 0 1280x1024x24' sh -c '" + runs + "' 2>&1";
+        std::vector<engine::Image> images;
+        FILE* pipe = popen(command.c_str(), "r");
+        if (!pipe) {
+            ADD_FAILURE() << "cannot run " << command;
+            return images;
+        }
+        std::array<char, 512> buffer;
+        while (std::fgets(buffer.data(), buffer.size(), pipe))
+            output += buffer.data();
+        const int status = pclose(pipe);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+        for (int frames : frameCounts)
+            images.push_back(engine::ReadImage(Shot(frames)));
+        return images;
+    }
+
+    std::string Shot(int frames) const {
+        return (dir.Path() / ("frame" + std::to_string(frames) + ".png")).string();
+    }
+
+    testing_support::TempDir dir;
+    std::string output;
+};
+
+} // namespace
+
+TEST_F(WindowedGame, TheFirstFramesShowTheLoadingScreenWithItsBarFilling) {
+    const std::vector<engine::Image> shots = Shoot({kEarly, kLater}, 140);
+    ASSERT_EQ(shots.size(), 2u);
+    const engine::Image& early = shots[0];
+    const engine::Image& later = shots[1];
+    ASSERT_FALSE(early.Empty()) << output;
+    ASSERT_FALSE(later.Empty()) << output;
+    EXPECT_EQ(early.width, 540);
+    EXPECT_EQ(early.height, 960);
+
+    EXPECT_GT(SkyRows(early), 0.3) << "the loading screen's sky spans the window";
+    EXPECT_LT(Share(early, IsGreen), 0.15) << "the farm is not showing through";
+
+    const std::optional<float> earlyFill = BarFill(early);
+    const std::optional<float> laterFill = BarFill(later);
+    ASSERT_TRUE(earlyFill.has_value()) << "no loading bar in frame " << kEarly;
+    ASSERT_TRUE(laterFill.has_value()) << "no loading bar in frame " << kLater;
+    EXPECT_GT(*earlyFill, 0.0f);
+    EXPECT_LT(*earlyFill, 0.3f);
+    EXPECT_GT(*laterFill, *earlyFill + 0.3f) << "the bar grows with the loading time";
+    EXPECT_LT(*laterFill, 1.0f);
+}
+
+TEST_F(WindowedGame, LaterFramesShowTheFarmWithTheLoadingScreenGone) {
+    const std::vector<engine::Image> shots = Shoot({kFarm}, 150);
+    ASSERT_EQ(shots.size(), 1u);
+    const engine::Image& farm = shots[0];
+    ASSERT_FALSE(farm.Empty()) << output;
+    EXPECT_EQ(SkyRows(farm), 0.0) << "the loading screen has faded out";
+    EXPECT_GT(Share(farm, IsGreen), 0.35) << "grass, trees and bushes fill the view";
+    EXPECT_FALSE(BarFill(farm).has_value()) << "the loading bar went with its screen";
+}
