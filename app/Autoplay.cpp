@@ -13,6 +13,8 @@ AutoplayHook::~AutoplayHook() = default;
 bool AutoplayHook::Start(const Options& options, Game& game, std::string& error) {
     if (options.autoplay.empty())
         return true;
+    // With a frame count the run lasts that long, so a screenshot shows where the bot left the farm.
+    _quitWhenDone = options.frames < 0;
     _bot = autoplay::CreateAutoplay(options.autoplay, game, stdout, error);
     return _bot != nullptr;
 }
@@ -21,7 +23,7 @@ void AutoplayHook::BeforeInput(engine::Input& input) {
     if (!_bot)
         return;
     _bot->BeforeInput(input);
-    if (_bot->IsDone())
+    if (_bot->IsDone() && _quitWhenDone)
         input.RequestQuit();
 }
 

@@ -34,6 +34,7 @@ public:
 
 private:
     std::unique_ptr<autoplay::Autoplay> _bot;
+    bool _quitWhenDone = true;
 };
 
 } // namespace furrow::app

@@ -181,11 +181,14 @@ void FieldCycleBot::EnterTractor(engine::Input& input) {
     PlayerController* player = Player();
     ICharacterState* body = player->CharacterController().CurrentState().Value();
     if (body && body->CharacterControllerType() == CharacterControllerType::Machine) {
-        _stageWatch = _field->CurrentState().Subscribe([this](IFieldState* const& state) {
-            if (state)
-                OnStageChanged(state->Type());
-        });
-        _driveStarted = Now();
+        if (!_watching) {
+            _watching = true;
+            _stageWatch = _field->CurrentState().Subscribe([this](IFieldState* const& state) {
+                if (state)
+                    OnStageChanged(state->Type());
+            });
+            _driveStarted = Now();
+        }
         _phase = Phase::Drive;
         return;
     }
@@ -228,6 +231,17 @@ void FieldCycleBot::Drive(engine::Input& input) {
         _stageWatch.Dispose();
         _cropStarted = _lastCropChange = Now();
         _phase = Phase::CollectCrop;
+        return;
+    }
+    // Off the field the tractor turns back into the farmer; a player gets back in with the button.
+    const ICharacterState* body = Player()->CharacterController().CurrentState().Value();
+    if (!body || body->CharacterControllerType() != CharacterControllerType::Machine) {
+        Lift(input);
+        std::fprintf(_out, "autoplay: on foot after %.1f s of driving, back into the tractor\n",
+                     Now() - _driveStarted);
+        std::fflush(_out);
+        _waitFrames = 0;
+        _phase = Phase::EnterTractor;
         return;
     }
     const Vec2 offset = _waypoints[_next] - PlayerPosition();

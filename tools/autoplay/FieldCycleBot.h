@@ -67,6 +67,7 @@ private:
     JoystickController* _joystick = nullptr;
     ChangeCharacterButton* _button = nullptr;
     engine::Subscription _stageWatch;
+    bool _watching = false;
     std::vector<SowingStateType> _stages;
     std::vector<engine::Vec2> _waypoints; // the serpentine, row by row there and back
     size_t _next = 0;
