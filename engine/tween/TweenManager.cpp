@@ -63,6 +63,9 @@ void TweenManager::TakePending() {
 
 void TweenManager::Update(UpdateType type, float deltaTime, float unscaledDeltaTime) {
     ++_updating;
+    // First, so a swing played by a tween's callback this frame starts moving next frame, like a tween.
+    if (type == UpdateType::Normal)
+        _swings.Advance(deltaTime);
     TakePending();
     std::vector<Tween*>& list = _running[static_cast<int>(type)];
     size_t kept = 0;
@@ -180,6 +183,7 @@ bool TweenManager::IsTweening(const void* target) const {
 void TweenManager::KillAll(bool complete) {
     for (size_t i = 0, n = _all.size(); i < n; ++i)
         _all[i]->Kill(complete);
+    _swings.StopAll();
 }
 
 size_t TweenManager::ActiveCount() const {

@@ -1,11 +1,13 @@
 // engine/tween/TweenManager: makes tweens and sequences, owns them until they die, and advances the
 // playing ones each frame (Normal in the frame update, Late in the late update, Fixed on the physics
-// step; scaled or unscaled time per tween). Owns the random source of shakes (seeded, so runs repeat).
+// step; scaled or unscaled time per tween), and the endless swings of SwingLoops (frame update, scaled
+// time, before the tweens). Owns the random source of shakes (seeded, so runs repeat).
 // Does not own what tweens animate. Main thread only: create and control from any phase; Update is
 // called by the frame loop (Attach) or by hand, never from inside a tween callback.
 #pragma once
 
 #include "engine/tween/Sequence.h"
+#include "engine/tween/SwingLoops.h"
 #include "engine/tween/ValueTweens.h"
 
 #include <cstdint>
@@ -29,8 +31,9 @@ public:
     void Attach(FrameLoop& loop, int order = 0);
     void Detach();
     // Advances the playing tweens of `type` by `deltaTime` (or `unscaledDeltaTime` for those on
-    // unscaled time), then frees the dead. The Normal pass also checks a few held (paused) tweens for
-    // dead links, so tweens kept ready for a destroyed object are freed within a few frames.
+    // unscaled time), then frees the dead. The Normal pass moves the swings first, and also checks a few
+    // held (paused) tweens for dead links, so tweens kept ready for a destroyed object are freed within
+    // a few frames.
     void Update(UpdateType type, float deltaTime, float unscaledDeltaTime);
 
     // ---- making tweens. New tweens play at once (pause or rewind them to hold them ready) with the
@@ -61,6 +64,11 @@ public:
     }
     // Linear by default, whatever the default easing.
     std::shared_ptr<Sequence> CreateSequence();
+
+    // Endless idle swings of many transforms, cheaper than a looping tween each. The by-target calls
+    // below do not reach them; KillAll stops them.
+    SwingLoops& Swings() { return _swings; }
+    const SwingLoops& Swings() const { return _swings; }
 
     // ---- by target (SetTarget). Each returns how many tweens it touched.
     int Kill(const void* target, bool complete = false);
@@ -99,6 +107,7 @@ private:
     std::vector<TweenPtr> _all;      // root tweens not yet freed
     std::vector<Tween*> _running[3]; // by UpdateType; may hold paused or dead ones until next pass
     std::vector<Tween*> _pending;    // asked to run since the last pass
+    SwingLoops _swings;
     std::mt19937 _random;
     FrameLoop* _loop = nullptr;
     int _handlers[3] = {0, 0, 0};

@@ -36,18 +36,16 @@ void GrowingHarvest::Awake() {
     _appearSequence->SetAutoKill(false);
     _appearSequence->OnComplete([this] {
         SetCollider(true);
-        _idleSequence->Rewind();
-        _idleSequence->Play();
+        _tweens->Swings().Play(_idleSequence, GetTransform(), _idleStart, _idleShape);
     });
     _appearSequence->Rewind();
 
-    _idleSequence = tweens.CreateSequence();
-    auto swing = engine::RotateLocalBy(tweens, transform, s.IdleRotation, s.IdleDuration);
-    swing->SetEase(s.IdleCurve);
-    _idleSequence->Append(swing);
-    _idleSequence->SetLoops(-1, engine::LoopType::Yoyo);
-    _idleSequence->SetAutoKill(false);
-    _idleSequence->Rewind();
+    _idleStart = transform.LocalRotation();
+    _idleShape.degrees = s.IdleRotation;
+    _idleShape.duration = s.IdleDuration;
+    // Borrowed: the settings outlive every crop, and crops sharing one curve share their frame's work.
+    if (!s.IdleCurve.Empty())
+        _idleShape.curve = std::shared_ptr<const engine::Curve>(std::shared_ptr<const void>(), &s.IdleCurve);
 
     transform.SetLocalScale(engine::Vec3(1.0f));
     _disappearSequence = tweens.CreateSequence();
@@ -61,7 +59,8 @@ void GrowingHarvest::Awake() {
 
 void GrowingHarvest::OnDestroy() {
     // The sequences call back into this object.
-    for (auto* sequence : {&_appearSequence, &_idleSequence, &_disappearSequence})
+    _idleSequence.Stop();
+    for (auto* sequence : {&_appearSequence, &_disappearSequence})
         if (*sequence)
             (*sequence)->Kill();
 }
@@ -89,8 +88,7 @@ void GrowingHarvest::Collect(engine::Transform*, engine::Vec3, SequenceType type
     _collected.Invoke();
     if (type != SequenceType::DontMove)
         return;
-    if (_idleSequence)
-        _idleSequence->Pause();
+    _idleSequence.Stop();
     if (_disappearSequence) {
         _disappearSequence->Rewind();
         _disappearSequence->Play();

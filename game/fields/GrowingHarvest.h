@@ -1,7 +1,7 @@
 // A crop standing in the scene: it grows in, shakes, sways without end while it can be collected, and
-// shrinks away when collected in place. Its three tween sequences are built once at creation and
-// replayed. (Nothing in the farm spawns one yet; it behaves so whenever it is used.)
-// Main thread; the tweens run on the frame update.
+// shrinks away when collected in place. Its growth and shrink sequences are built once at creation and
+// replayed; its sway is one of the tween manager's shared swings. (Nothing in the farm spawns one yet;
+// it behaves so whenever it is used.) Main thread; the tweens run on the frame update.
 #pragma once
 
 #include "engine/content/ContentFields.h"
@@ -10,6 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/reactive/Event.h"
 #include "engine/tween/Sequence.h"
+#include "engine/tween/SwingLoops.h"
 #include "engine/tween/TweenManager.h"
 #include "game/fields/HarvestSettings.h"
 #include "game/fields/ICollectable.h"
@@ -67,7 +68,9 @@ private:
     ICollectable* _collectable = nullptr;
     engine::Handle<engine::Collider> _collider;
     std::shared_ptr<engine::Sequence> _appearSequence;
-    std::shared_ptr<engine::Sequence> _idleSequence;
+    engine::Swing _idleSequence;
+    engine::SwingShape _idleShape;
+    engine::Quat _idleStart = engine::kIdentityRotation;
     std::shared_ptr<engine::Sequence> _disappearSequence;
     HarvestSettings* _harvestSettings = nullptr;
     bool _isCollected = false;

@@ -148,15 +148,16 @@ void SowingTile::BuildSequences() {
         pop->SetDelay(s.HarvestingFruitScaleDelay().RandomValue(*_random));
         harvesting->Append(pop);
     }
-    harvesting->OnComplete([this] { Replay(_idleSequence); });
+    harvesting->OnComplete([this] { PlayIdle(); });
     Hold(*harvesting);
     _harvestingSequence = harvesting;
 
-    auto sway = engine::RotateLocalBy(tweens, crop, s.IdleRotation(), s.IdleDuration());
-    EaseBy(*sway, s.IdleCurve());
-    sway->SetLoops(-1, engine::LoopType::Yoyo);
-    Hold(*sway);
-    _idleSequence = sway;
+    // Relative to the rotation the crop has now, as a tween would read it at its rewind.
+    _idleStart = crop.LocalRotation();
+    _idleShape.degrees = s.IdleRotation();
+    _idleShape.duration = s.IdleDuration();
+    if (!s.IdleCurve().Empty())
+        _idleShape.curve = Borrow(s.IdleCurve());
 
     // The shrink's start is the ripe crop.
     crop.SetLocalScale(engine::Vec3(_ripeScale));
@@ -166,6 +167,11 @@ void SowingTile::BuildSequences() {
     _disappearSequence = shrink;
 
     crop.SetLocalScale(engine::Vec3(0.0f));
+}
+
+void SowingTile::PlayIdle() {
+    if (_tweens && _harvestTransform)
+        _tweens->Swings().Play(_idleSequence, *_harvestTransform, _idleStart, _idleShape);
 }
 
 void SowingTile::OnEnable() {
@@ -183,7 +189,8 @@ void SowingTile::OnDisable() {
 
 void SowingTile::OnDestroy() {
     AsyncTokenUtil::CancelToken(_token);
-    for (auto* sequence : {&_irrigatingSequence, &_harvestingSequence, &_idleSequence, &_disappearSequence}) {
+    _idleSequence.Stop();
+    for (auto* sequence : {&_irrigatingSequence, &_harvestingSequence, &_disappearSequence}) {
         if (*sequence)
             (*sequence)->Kill();
         sequence->reset();
@@ -313,8 +320,7 @@ void SowingTile::HandOutHarvest() {
     for (engine::Transform* fruit : _fruitItems)
         if (fruit)
             fruit->SetLocalScale(engine::Vec3(0.0f));
-    if (_idleSequence)
-        _idleSequence->Pause();
+    _idleSequence.Stop();
     Replay(_disappearSequence);
 }
 

@@ -10,6 +10,7 @@
 #include "engine/reactive/Event.h"
 #include "engine/task/Task.h"
 #include "engine/tween/Sequence.h"
+#include "engine/tween/SwingLoops.h"
 #include "game/fields/SowingTileStateMachine.h"
 #include "game/support/SubscribersContainer.h"
 
@@ -81,6 +82,7 @@ private:
     std::unique_ptr<SowingTileState> InitState(::furrow::SowingStateType type);
     ISowingTileState* GetInitialState() const;
     void BuildSequences();
+    void PlayIdle();
     void OnStateChanged(ISowingTileState* state);
     void HandOutHarvest();
     engine::Task<> FadeAsync(float duration, engine::Rgba finishColor, engine::CancellationToken token);
@@ -113,8 +115,11 @@ private:
     // ---- crop animation, built once and replayed
     std::shared_ptr<engine::Tween> _irrigatingSequence;
     std::shared_ptr<engine::Tween> _harvestingSequence;
-    // One tween rather than a sequence of one: every ripe crop of the farm sways every frame.
-    std::shared_ptr<engine::Tween> _idleSequence;
+    // A swing of the tween manager's shared loops, not a tween: every ripe crop of the farm sways every
+    // frame, and a farm of them costs a pass over plain records instead of a tween each.
+    engine::Swing _idleSequence;
+    engine::SwingShape _idleShape;
+    engine::Quat _idleStart = engine::kIdentityRotation;
     std::shared_ptr<engine::Tween> _disappearSequence;
     float _ripeScale = 1;
 

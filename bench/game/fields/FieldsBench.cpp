@@ -240,6 +240,7 @@ void StressFarmFrame(benchmark::State& state, bool ripeIdle) {
                                       static_cast<double>(state.iterations());
     state.counters["stages"] = static_cast<double>(farm.levelData.records - recordsBefore);
     state.counters["playing tweens"] = static_cast<double>(farm.tweens.PlayingCount());
+    state.counters["swaying crops"] = static_cast<double>(farm.tweens.Swings().PlayingCount());
 }
 
 void StressFarmFrameBareIdle(benchmark::State& state) {
