@@ -10,7 +10,9 @@
 #include "engine/physics/PhysicsListener.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderContent.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/task/TaskScheduler.h"
 #include "engine/tween/TweenContent.h"
 #include "engine/tween/TweenManager.h"
@@ -136,6 +138,9 @@ struct StressFarm {
     QuietHaptics haptics;
     RandomValueGenerator random{3};
     Container container;
+    // Made before the tiles so their renderers register; collected only by the render benchmarks.
+    RenderResources renderResources;
+    RenderWorld renderWorld{renderResources, &scenes};
     Scene* scene = nullptr;
     std::vector<PlantingField*> fields;
     SceneObject* machine = nullptr;
@@ -250,6 +255,34 @@ void StressFarmFrameRipeIdle(benchmark::State& state) {
     StressFarmFrame(state, true);
 }
 
+// The same frame and then the renderer's collection of it, seen by a camera over the worked field (a
+// few fields in view, as in the game) or high over the whole farm: a swaying crop moves its own and
+// its fruits' renderers, whose world matrices are then worked out again.
+void StressFarmFrameAndCollect(benchmark::State& state, bool ripeIdle) {
+    StressFarm farm(100, ripeIdle);
+    SceneObject& eye = farm.scene->CreateObject("Camera");
+    const bool wholeFarm = state.range(0) != 0;
+    eye.GetTransform().SetPosition(wholeFarm ? Vec3(60, 140, -40) : Vec3(5, 14, -8));
+    eye.GetTransform().LookAt(wholeFarm ? Vec3(60, 0, 55) : Vec3(5, 0, 5));
+    eye.AddComponent<Camera>().SetClipPlanes(0.3f, 400.0f);
+    RenderFrame frame;
+    for (auto _ : state) {
+        farm.Frames(1);
+        farm.renderWorld.Collect(frame);
+        PrepareFrame(frame, farm.renderResources);
+        benchmark::DoNotOptimize(frame.draws->Instances().data());
+    }
+    state.counters["visible"] = frame.draws->Stats().visible;
+    state.counters["swaying crops"] = static_cast<double>(farm.tweens.Swings().PlayingCount());
+}
+
+void StressFarmFrameAndCollectBareIdle(benchmark::State& state) {
+    StressFarmFrameAndCollect(state, false);
+}
+void StressFarmFrameAndCollectRipeIdle(benchmark::State& state) {
+    StressFarmFrameAndCollect(state, true);
+}
+
 // The machine arrives over 5 × 10 tiles in one step: 50 trigger entries, 50 tiles finishing their
 // stage (every second sweep also completes the field's stage), in one physics step.
 void AttachmentSweepOf50Tiles(benchmark::State& state) {
@@ -283,3 +316,6 @@ void AttachmentSweepOf50Tiles(benchmark::State& state) {
 BENCHMARK(StressFarmFrameBareIdle)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(StressFarmFrameRipeIdle)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(AttachmentSweepOf50Tiles)->Unit(benchmark::kMicrosecond);
+// Argument: 0 for the camera over the worked field, 1 for the whole farm in view.
+BENCHMARK(StressFarmFrameAndCollectBareIdle)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(StressFarmFrameAndCollectRipeIdle)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
