@@ -1,7 +1,8 @@
 // A stress farm: 100 fields of 100 authored tiles each, one of them worked by a machine whose
 // attachment box sweeps serpentine rows over it and mounts whatever the field's stage asks for. Frame
 // time with 1, 10 and 100 fields (idle tiles must add nothing per frame), with the idle fields bare
-// and ripe (a ripe crop sways), and one sweep that touches 50 tiles in a physics step.
+// and ripe (a ripe crop sways), the 100-field frame followed by the renderer's collection of it, and
+// one sweep that touches 50 tiles in a physics step.
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/SceneManager.h"
 #include "engine/di/Container.h"
