@@ -13,34 +13,6 @@ namespace engine {
 
 namespace {
 
-// A field read and written through a component's getter and setter: physics keeps its settings in
-// the world's descriptions, and a setter is what marks a shape for rebuilding.
-template <class C, class V>
-class PropertyField final : public FieldInfo {
-public:
-    using Get = V (C::*)() const;
-    using Set = void (C::*)(V);
-    PropertyField(std::string name, Get get, Set set)
-        : FieldInfo(std::move(name), typeid(V)), _get(get), _set(set) {}
-    void Read(void* object, const Json& json, const ContentReadContext& context) const override {
-        V value = (static_cast<C*>(object)->*_get)();
-        ReadContent(json, value, context);
-        (static_cast<C*>(object)->*_set)(value);
-    }
-    Json Write(const void* object) const override {
-        return WriteContent((static_cast<const C*>(object)->*_get)());
-    }
-
-private:
-    Get _get;
-    Set _set;
-};
-
-template <class T, class C, class V>
-void Property(ContentFields<T>& fields, std::string name, V (C::*get)() const, void (C::*set)(V)) {
-    fields.Table().Add(std::make_unique<PropertyField<C, V>>(std::move(name), get, set));
-}
-
 // Constraints combine, so content lists them: ["FreezeRotationX", "FreezeRotationZ"].
 class ConstraintsField final : public FieldInfo {
 public:
@@ -88,34 +60,34 @@ public:
 } // namespace
 
 void Collider::Describe(ContentFields<Collider>& fields) {
-    Property(fields, "isTrigger", &Collider::IsTrigger, &Collider::SetTrigger);
+    fields.Property("isTrigger", &Collider::IsTrigger, &Collider::SetTrigger);
     fields.Table().Add(std::make_unique<LayerField>());
-    Property(fields, "center", &Collider::Center, &Collider::SetCenter);
-    Property(fields, "isStatic", &Collider::IsStatic, &Collider::SetStatic);
+    fields.Property("center", &Collider::Center, &Collider::SetCenter);
+    fields.Property("isStatic", &Collider::IsStatic, &Collider::SetStatic);
 }
 
 void BoxCollider::Describe(ContentFields<BoxCollider>& fields) {
     fields.Inherit<Collider>();
-    Property(fields, "size", &BoxCollider::Size, &BoxCollider::SetSize);
+    fields.Property("size", &BoxCollider::Size, &BoxCollider::SetSize);
 }
 
 void SphereCollider::Describe(ContentFields<SphereCollider>& fields) {
     fields.Inherit<Collider>();
-    Property(fields, "radius", &SphereCollider::Radius, &SphereCollider::SetRadius);
+    fields.Property("radius", &SphereCollider::Radius, &SphereCollider::SetRadius);
 }
 
 void CapsuleCollider::Describe(ContentFields<CapsuleCollider>& fields) {
     fields.Inherit<Collider>();
-    Property(fields, "radius", &CapsuleCollider::Radius, &CapsuleCollider::SetRadius);
-    Property(fields, "height", &CapsuleCollider::Height, &CapsuleCollider::SetHeight);
+    fields.Property("radius", &CapsuleCollider::Radius, &CapsuleCollider::SetRadius);
+    fields.Property("height", &CapsuleCollider::Height, &CapsuleCollider::SetHeight);
 }
 
 void RigidBody::Describe(ContentFields<RigidBody>& fields) {
-    Property(fields, "isKinematic", &RigidBody::IsKinematic, &RigidBody::SetKinematic);
-    Property(fields, "mass", &RigidBody::Mass, &RigidBody::SetMass);
-    Property(fields, "linearDamping", &RigidBody::LinearDamping, &RigidBody::SetLinearDamping);
-    Property(fields, "angularDamping", &RigidBody::AngularDamping, &RigidBody::SetAngularDamping);
-    Property(fields, "useGravity", &RigidBody::UseGravity, &RigidBody::SetUseGravity);
+    fields.Property("isKinematic", &RigidBody::IsKinematic, &RigidBody::SetKinematic);
+    fields.Property("mass", &RigidBody::Mass, &RigidBody::SetMass);
+    fields.Property("linearDamping", &RigidBody::LinearDamping, &RigidBody::SetLinearDamping);
+    fields.Property("angularDamping", &RigidBody::AngularDamping, &RigidBody::SetAngularDamping);
+    fields.Property("useGravity", &RigidBody::UseGravity, &RigidBody::SetUseGravity);
     fields.Table().Add(std::make_unique<ConstraintsField>());
 }
 

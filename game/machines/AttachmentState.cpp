@@ -1,7 +1,7 @@
 #include "game/machines/AttachmentState.h"
 
 #include "engine/core/SceneObject.h"
-#include "game/profile/JsonEnums.h"
+#include "game/frame/EnumContent.h"
 
 namespace furrow {
 

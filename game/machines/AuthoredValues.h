@@ -1,13 +1,13 @@
 // How the game's small value types are written in content files:
 //   Range<T>   {"Min": 2, "Max": 4}   (game/frame/RangeContent.h)
 //   PriceData  {"_currencyType": "Money", "_count": 3000}   (_count may be left out: 0)
-// Enumerations are written by value name (the tables of game/frame, bridged by game/profile/JsonEnums.h).
+// Enumerations are written by value name (game/frame/EnumContent.h).
 #pragma once
 
 #include "engine/content/ContentValue.h"
+#include "game/frame/EnumContent.h"
 #include "game/frame/Range.h"
 #include "game/frame/RangeContent.h"
-#include "game/profile/JsonEnums.h"
 #include "game/profile/PriceData.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #include "game/machines/CharacterSettings.h"
 
-#include "game/profile/JsonEnums.h"
+#include "game/frame/EnumContent.h"
 
 namespace furrow {
 

@@ -1,8 +1,8 @@
 #include "game/machines/MovementSpeedAffector.h"
 
 #include "engine/physics/Collider.h"
+#include "game/frame/EnumContent.h"
 #include "game/machines/PlayerController.h"
-#include "game/profile/JsonEnums.h"
 
 namespace furrow {
 

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "engine/json/JsonFields.h"
+#include "game/frame/EnumContent.h"
 #include "game/frame/SowingStateType.h"
-#include "game/profile/JsonEnums.h"
 
 #include <cstdint>
 #include <optional>

@@ -2,11 +2,11 @@
 #pragma once
 
 #include "engine/json/JsonFields.h"
+#include "game/frame/EnumContent.h"
 #include "game/frame/RarityType.h"
 #include "game/frame/SkinPartType.h"
 #include "game/frame/SkinType.h"
 #include "game/frame/UnlockType.h"
-#include "game/profile/JsonEnums.h"
 
 namespace furrow {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/json/JsonFields.h"
-#include "game/profile/JsonEnums.h"
+#include "game/frame/EnumContent.h"
 
 #include <memory>
 #include <string>

@@ -1,4 +1,7 @@
-// Lets the JSON field readers and writers use the names of every game enumeration.
+// Lets the engine's save-document and content readers and writers use the value names of every game
+// enumeration: the tables beside each declaration are the only list of names, so content and saves
+// can never spell a value differently. Include it wherever a game enumeration is an authored or saved
+// field.
 #pragma once
 
 #include "engine/json/Json.h"
