@@ -147,7 +147,7 @@ void SwingLoops::Advance(float deltaTime) {
         Member& member = _members[i];
         if (!member.swing)
             continue;
-        if (!member.life->alive) {
+        if (!member.life || !member.life->alive) {
             Stop(i);
             continue;
         }
