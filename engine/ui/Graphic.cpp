@@ -5,6 +5,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/detail/UiKinds.h"
 
+#include <algorithm>
+
 namespace engine {
 
 bool Graphic::HasTweenProperty(TweenProperty property) const {
@@ -54,6 +56,10 @@ void Graphic::Populate(const UiRect& rect, UiTriangles& out) const {
     AppendQuad(out, rect, SpriteUv{});
 }
 
+void Graphic::PopulateOutline(const UiRect& rect, float width, UiTriangles& out) const {
+    Populate(GrowRect(rect, width), out);
+}
+
 void UiImage::Populate(const UiRect& rect, UiTriangles& out) const {
     SpriteUv uv = _sprite ? _sprite->uv : SpriteUv{};
     switch (_type) {
@@ -82,7 +88,27 @@ void UiImage::Populate(const UiRect& rect, UiTriangles& out) const {
     case ImageType::Filled:
         AppendFilled(out, rect, uv, _fillMethod, _fillOrigin, _fillAmount, _fillClockwise);
         return;
+    case ImageType::Rounded:
+        AppendRounded(out, rect, uv, _cornerRadius, _strokeWidth);
+        return;
     }
+}
+
+void UiImage::PopulateOutline(const UiRect& rect, float width, UiTriangles& out) const {
+    if (_type != ImageType::Rounded) {
+        Graphic::PopulateOutline(rect, width, out);
+        return;
+    }
+    // The edge follows the corners out, and a ring's edge runs along its inside too.
+    SpriteUv uv = _sprite ? _sprite->uv : SpriteUv{};
+    float stroke = _strokeWidth > 0 ? _strokeWidth + 2 * width : 0;
+    AppendRounded(out, GrowRect(rect, width), uv, std::max(0.0f, _cornerRadius) + width, stroke);
+}
+
+bool UiImage::HitTest(Vec2 local, const UiRect& rect) const {
+    if (_type == ImageType::Rounded)
+        return RoundedContains(rect, _cornerRadius, local);
+    return Graphic::HitTest(local, rect);
 }
 
 Vec2 UiImage::PreferredSize() const {

@@ -1,5 +1,6 @@
-// engine/ui/Graphic: what a UI object shows — the Graphic base (colour, raycast target, geometry),
-// UiImage (simple, sliced, filled by an amount) and Text (rich text with alignment and wrapping).
+// engine/ui/Graphic: what a UI object shows — the Graphic base (colour, raycast target, geometry, an
+// optional outline and drop shadow), UiImage (simple, sliced, filled by an amount, rounded) and Text
+// (rich text with alignment and wrapping).
 // Owns geometry and hit shapes in the object's own rectangle; does not own textures or fonts (the
 // renderer does) nor where the rectangle is (RectTransform).
 // Main thread; any phase. Geometry is rebuilt when the draw pass asks for it.
@@ -46,7 +47,26 @@ public:
     // What a layout group gives it when it asks for nothing else.
     virtual Vec2 PreferredSize() const { return Vec2(0.0f); }
 
+    // So a label or a button reads on any ground: an edge `width` UI units wide around the shape (for
+    // text, around the glyphs: at most a sixth of the font size) and a copy of the shape `offset` UI
+    // units away, drawn behind. Both fade with the graphic's own alpha; a width of 0 or an offset of
+    // (0, 0) draws none.
+    float OutlineWidth() const { return _outlineWidth; }
+    void SetOutlineWidth(float width) { _outlineWidth = width; }
+    Rgba OutlineColor() const { return _outlineColor; }
+    void SetOutlineColor(Rgba color) { _outlineColor = color; }
+    Vec2 ShadowOffset() const { return _shadowOffset; }
+    void SetShadowOffset(Vec2 offset) { _shadowOffset = offset; }
+    Rgba ShadowColor() const { return _shadowColor; }
+    void SetShadowColor(Rgba color) { _shadowColor = color; }
+    // The shape grown by `width` on every side, which the outline fills; the base grows the rectangle.
+    virtual void PopulateOutline(const UiRect& rect, float width, UiTriangles& out) const;
+
 private:
+    float _outlineWidth = 0;
+    Rgba _outlineColor{0.1f, 0.08f, 0.06f, 0.85f};
+    Vec2 _shadowOffset{0.0f};
+    Rgba _shadowColor{0, 0, 0, 0.35f};
     Rgba _color{1, 1, 1, 1};
     Rgba _tint{1, 1, 1, 1};
     bool _raycastTarget = true;
@@ -61,7 +81,8 @@ struct UiSprite {
     float pixelsPerUnit = 1; // sprite pixels per UI unit
 };
 
-enum class ImageType { Simple = 0, Sliced = 1, Filled = 2 };
+// Rounded draws its own shape (no sprite needed): corners of `CornerRadius`, optionally only a ring.
+enum class ImageType { Simple = 0, Sliced = 1, Filled = 2, Rounded = 3 };
 
 class UiImage : public Graphic {
 public:
@@ -81,12 +102,22 @@ public:
     void SetFillClockwise(bool clockwise) { _fillClockwise = clockwise; }
     bool FillCenter() const { return _fillCenter; }
     void SetFillCenter(bool fill) { _fillCenter = fill; }
+    // Rounded images: UI units; half the shorter side or more makes a pill (a circle when square).
+    float CornerRadius() const { return _cornerRadius; }
+    void SetCornerRadius(float radius) { _cornerRadius = radius; }
+    // Rounded images: 0 fills the shape; more draws only a band that wide inside its edge.
+    float StrokeWidth() const { return _strokeWidth; }
+    void SetStrokeWidth(float width) { _strokeWidth = width; }
 
     // Content (UiContent.h): "color", "raycastTarget", "type", "fillMethod", "fillOrigin", "fillAmount",
-    // "fillClockwise".
+    // "fillClockwise", "cornerRadius", "strokeWidth", "outlineWidth", "outlineColor", "shadowOffset",
+    // "shadowColor".
     static void Describe(ContentFields<UiImage>& fields);
 
     void Populate(const UiRect& rect, UiTriangles& out) const override;
+    void PopulateOutline(const UiRect& rect, float width, UiTriangles& out) const override;
+    // A rounded image is hit inside its round corners only.
+    bool HitTest(Vec2 local, const UiRect& rect) const override;
     uint32_t Texture() const override { return _sprite ? _sprite->texture : 0; }
     Vec2 PreferredSize() const override;
 
@@ -98,6 +129,8 @@ private:
     float _fillAmount = 1;
     bool _fillClockwise = true;
     bool _fillCenter = true;
+    float _cornerRadius = 0;
+    float _strokeWidth = 0;
 };
 
 class Text : public Graphic {
@@ -118,7 +151,8 @@ public:
     void SetWrap(bool wrap) { _settings.wrap = wrap; }
     void SetLineSpacing(float spacing) { _settings.lineSpacing = spacing; }
 
-    // Content (UiContent.h): "text", "fontSize", "bold", "richText", "color", "layout".
+    // Content (UiContent.h): "text", "fontSize", "bold", "richText", "color", "layout", "outlineWidth",
+    // "outlineColor", "shadowOffset", "shadowColor".
     static void Describe(ContentFields<Text>& fields);
 
     // The runs parsed with the text's own style.

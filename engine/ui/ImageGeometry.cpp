@@ -145,6 +145,83 @@ void AppendFilled(UiTriangles& out, const UiRect& rect, const SpriteUv& uv, Fill
     }
 }
 
+namespace {
+
+// Points around a rounded rectangle, clockwise on screen from the top-left corner's left end; every
+// corner gets the same number of points so an inner and an outer outline pair up into a band.
+void RoundedOutline(std::vector<Vec2>& points, const UiRect& rect, float radius, int segments) {
+    points.clear();
+    const Vec2 centres[4] = {rect.min + Vec2(radius), Vec2(rect.max.x - radius, rect.min.y + radius),
+                             rect.max - Vec2(radius), Vec2(rect.min.x + radius, rect.max.y - radius)};
+    for (int corner = 0; corner < 4; ++corner) {
+        // y runs down, so a growing angle turns clockwise on screen: left, up, right, down.
+        const float start = kPi * (1.0f + 0.5f * static_cast<float>(corner));
+        for (int i = 0; i <= segments; ++i) {
+            float a = segments > 0 ? start + 0.5f * kPi * static_cast<float>(i) / static_cast<float>(segments)
+                                   : start;
+            points.push_back(centres[corner] + Vec2(std::cos(a), std::sin(a)) * radius);
+        }
+    }
+}
+
+float ClampRadius(const UiRect& rect, float radius) {
+    return std::clamp(radius, 0.0f, std::min(rect.Width(), rect.Height()) * 0.5f);
+}
+
+} // namespace
+
+UiRect GrowRect(const UiRect& rect, float amount) {
+    UiRect grown{rect.min - Vec2(amount), rect.max + Vec2(amount)};
+    Vec2 centre = rect.Center();
+    grown.min = glm::min(grown.min, centre);
+    grown.max = glm::max(grown.max, centre);
+    return grown;
+}
+
+void AppendRounded(UiTriangles& out, const UiRect& rect, const SpriteUv& uv, float radius, float stroke) {
+    if (rect.Width() <= 0 || rect.Height() <= 0)
+        return;
+    radius = ClampRadius(rect, radius);
+    // About one segment per 6 units of arc keeps the edge smooth at any size the UI uses.
+    const int segments =
+        radius > 0 ? std::clamp(static_cast<int>(std::ceil(radius * kPi / 12.0f)), 2, 24) : 0;
+    const auto vertex = [&](Vec2 p) { return UiVertex{p, uv.At(rect.PointToNormalized(p))}; };
+    // Where two corners meet without a straight edge between them (pills, circles) the points repeat;
+    // their empty triangles are left out.
+    const auto triangle = [&](Vec2 a, Vec2 b, Vec2 c) {
+        if (std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) > 1e-6f)
+            out.insert(out.end(), {vertex(a), vertex(b), vertex(c)});
+    };
+    std::vector<Vec2> outer;
+    RoundedOutline(outer, rect, radius, segments);
+    const size_t n = outer.size();
+    const bool band = stroke > 0 && stroke * 2 < std::min(rect.Width(), rect.Height());
+    if (!band) {
+        const Vec2 centre = rect.Center();
+        for (size_t i = 0; i < n; ++i)
+            triangle(centre, outer[i], outer[(i + 1) % n]);
+        return;
+    }
+    const UiRect innerRect = GrowRect(rect, -stroke);
+    std::vector<Vec2> inner;
+    RoundedOutline(inner, innerRect, std::max(0.0f, radius - stroke), segments);
+    for (size_t i = 0; i < n; ++i) {
+        const size_t j = (i + 1) % n;
+        triangle(outer[i], outer[j], inner[j]);
+        triangle(outer[i], inner[j], inner[i]);
+    }
+}
+
+bool RoundedContains(const UiRect& rect, float radius, Vec2 p) {
+    if (!rect.Contains(p))
+        return false;
+    radius = ClampRadius(rect, radius);
+    const Vec2 q = glm::abs(p - rect.Center()) - (rect.Size() * 0.5f - Vec2(radius));
+    if (q.x <= 0 || q.y <= 0)
+        return true;
+    return glm::length(q) <= radius * 1.0001f;
+}
+
 float TrianglesArea(const UiTriangles& tris) {
     float area = 0;
     for (size_t i = 0; i + 2 < tris.size(); i += 3) {

@@ -1,5 +1,6 @@
-// engine/ui/ImageGeometry: the triangles of an image — simple, nine-sliced, and filled (horizontal,
-// vertical, radial) by a fill amount — in the image's own rectangle with matching texture coordinates.
+// engine/ui/ImageGeometry: the triangles of an image — simple, nine-sliced, filled (horizontal,
+// vertical, radial) by a fill amount, and rounded (corners, pills, circles, rings drawn without a
+// texture) — in the image's own rectangle with matching texture coordinates.
 // Owns no textures and no components; UiImage calls it and the draw pass transforms the result.
 // Pure; any thread, any phase.
 #pragma once
@@ -45,6 +46,15 @@ void AppendSliced(UiTriangles& out, const UiRect& rect, const SpriteUv& uv, cons
 // from the origin edge's midpoint, clockwise (as seen on screen) or not.
 void AppendFilled(UiTriangles& out, const UiRect& rect, const SpriteUv& uv, FillMethod method,
                   FillOrigin origin, float amount, bool clockwise = true);
+
+// A rectangle with round corners; a radius of half the shorter side or more makes a pill, or a circle
+// in a square. With `stroke` > 0 only a band that wide inside the edge is drawn (a ring); a band as wide
+// as the shape is the filled shape. Texture coordinates follow the position, so a sprite is cut round.
+void AppendRounded(UiTriangles& out, const UiRect& rect, const SpriteUv& uv, float radius, float stroke = 0);
+// Whether `p` lies inside the rounded rectangle (edges included).
+bool RoundedContains(const UiRect& rect, float radius, Vec2 p);
+// `rect` grown by `amount` on every side (shrunk when negative, never past its centre).
+UiRect GrowRect(const UiRect& rect, float amount);
 
 // Area covered by a triangle list (tests and hit checks of filled images).
 float TrianglesArea(const UiTriangles& triangles);

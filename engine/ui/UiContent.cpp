@@ -48,6 +48,14 @@ const FieldTable& GridFields() {
     return *table;
 }
 
+template <class T>
+void DescribeEffects(ContentFields<T>& fields) {
+    fields.Property("outlineWidth", &Graphic::OutlineWidth, &Graphic::SetOutlineWidth)
+        .Property("outlineColor", &Graphic::OutlineColor, &Graphic::SetOutlineColor)
+        .Property("shadowOffset", &Graphic::ShadowOffset, &Graphic::SetShadowOffset)
+        .Property("shadowColor", &Graphic::ShadowColor, &Graphic::SetShadowColor);
+}
+
 } // namespace
 
 void ContentValue<Padding>::Read(const Json& json, Padding& value, const ContentReadContext& context) {
@@ -111,7 +119,10 @@ void UiImage::Describe(ContentFields<UiImage>& fields) {
         .Field("fillMethod", &UiImage::_fillMethod)
         .Field("fillOrigin", &UiImage::_fillOrigin)
         .Field("fillAmount", &UiImage::_fillAmount)
-        .Field("fillClockwise", &UiImage::_fillClockwise);
+        .Field("fillClockwise", &UiImage::_fillClockwise)
+        .Field("cornerRadius", &UiImage::_cornerRadius)
+        .Field("strokeWidth", &UiImage::_strokeWidth);
+    DescribeEffects(fields);
 }
 
 void Text::Describe(ContentFields<Text>& fields) {
@@ -122,6 +133,7 @@ void Text::Describe(ContentFields<Text>& fields) {
         .Property("color", &Graphic::Color, &Graphic::SetColor)
         .Property("raycastTarget", &Graphic::RaycastTarget, &Graphic::SetRaycastTarget)
         .Field("layout", &Text::_settings);
+    DescribeEffects(fields);
 }
 
 void GridLayoutGroup::Describe(ContentFields<GridLayoutGroup>& fields) {

@@ -41,7 +41,8 @@ struct EnumNames<ImageType> {
     static constexpr std::string_view TypeName = "ImageType";
     static constexpr std::array Entries{std::pair{ImageType::Simple, std::string_view("Simple")},
                                         std::pair{ImageType::Sliced, std::string_view("Sliced")},
-                                        std::pair{ImageType::Filled, std::string_view("Filled")}};
+                                        std::pair{ImageType::Filled, std::string_view("Filled")},
+                                        std::pair{ImageType::Rounded, std::string_view("Rounded")}};
 };
 
 template <>

@@ -32,6 +32,10 @@ Rect2D ToRect2D(const UiRect& r) {
 
 void DrawCanvas(const Canvas& canvas, Batch2D& batch, const Font* font) {
     UiTriangles triangles;
+    const auto transformed = [&](const Mat4& m, Vec2 offset) {
+        for (auto& v : triangles)
+            v.position = Vec2(m * Vec4(v.position + offset, 0.0f, 1.0f));
+    };
     for (const auto& entry : canvas.CollectGraphics()) {
         const Graphic& g = *entry.graphic;
         const RectTransform* rect = g.Rect();
@@ -40,6 +44,12 @@ void DrawCanvas(const Canvas& canvas, Batch2D& batch, const Font* font) {
         Rgba color = Multiply(g.Color(), g.Tint(), entry.alpha);
         if (color.a <= 0)
             continue;
+        // Edges and shadows fade with the graphic they belong to.
+        const float effectAlpha = g.Color().a * entry.alpha;
+        const Rgba outline = Multiply(g.OutlineColor(), g.Tint(), effectAlpha);
+        const Rgba shadow = Multiply(g.ShadowColor(), g.Tint(), effectAlpha);
+        const bool hasOutline = g.OutlineWidth() > 0 && outline.a > 0;
+        const bool hasShadow = g.ShadowOffset() != Vec2(0.0f) && shadow.a > 0;
         if (entry.clip)
             batch.PushClip(ToRect2D(*entry.clip));
         Mat4 m = rect->LocalToCanvasMatrix();
@@ -52,15 +62,39 @@ void DrawCanvas(const Canvas& canvas, Batch2D& batch, const Font* font) {
                     Vec2 origin = Vec2(m * Vec4(run.origin, 0.0f, 1.0f));
                     TextStyle style;
                     style.color = Multiply(run.style.color, g.Tint(), entry.alpha);
+                    if (hasOutline) {
+                        style.outlineWidth = g.OutlineWidth() * scale;
+                        style.outlineColor = outline;
+                    }
+                    if (hasShadow) {
+                        style.shadowOffset = g.ShadowOffset() * scale;
+                        style.shadowColor = shadow;
+                    }
                     batch.AddTextAtBaseline(*font, run.text, origin, run.style.size * scale, style);
                 }
             }
         } else {
+            const TextureId texture{g.Texture()};
+            if (hasShadow) {
+                // The shadow is the whole silhouette, edge included.
+                triangles.clear();
+                if (hasOutline)
+                    g.PopulateOutline(local, g.OutlineWidth(), triangles);
+                else
+                    g.Populate(local, triangles);
+                transformed(m, g.ShadowOffset());
+                batch.AddTriangles(triangles, shadow, texture);
+            }
+            if (hasOutline) {
+                triangles.clear();
+                g.PopulateOutline(local, g.OutlineWidth(), triangles);
+                transformed(m, Vec2(0.0f));
+                batch.AddTriangles(triangles, outline, texture);
+            }
             triangles.clear();
             g.Populate(local, triangles);
-            for (auto& v : triangles)
-                v.position = Vec2(m * Vec4(v.position, 0.0f, 1.0f));
-            batch.AddTriangles(triangles, color, TextureId{g.Texture()});
+            transformed(m, Vec2(0.0f));
+            batch.AddTriangles(triangles, color, texture);
         }
         if (entry.clip)
             batch.PopClip();

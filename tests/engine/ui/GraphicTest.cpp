@@ -60,3 +60,41 @@ TEST_F(GraphicScene, AGridGroupPlacesItsChildrenInCells) {
     EXPECT_FLOAT_EQ(wanted.preferred, 20 + 2 * 50 + 10);          // three columns fit: two rows
     EXPECT_FLOAT_EQ(group.Wanted(0).preferred, 3 * 100 + 2 * 15); // a free grid would be squarish
 }
+
+TEST_F(GraphicScene, ARoundedButtonTakesTouchesInsideItsCornersOnly) {
+    // 200 x 100 units at the top-left, at half scale: 100 x 50 px with 20 px corners.
+    UiImage& button = ImageAt(*canvasObject, "Button", Box(Vec2(0), Vec2(0), Vec2(0), Vec2(200, 100)));
+    button.SetType(ImageType::Rounded);
+    button.SetCornerRadius(40);
+    struct Case {
+        Vec2 screen;
+        bool hit;
+    } cases[] = {{Vec2(50, 25), true}, {Vec2(2, 2), false}, {Vec2(98, 48), false}, {Vec2(10, 25), true},
+                 {Vec2(50, 1), true},  {Vec2(8, 8), true},  {Vec2(120, 25), false}};
+    for (const auto& c : cases) {
+        auto hits = events.RaycastAll(c.screen);
+        EXPECT_EQ(!hits.empty() && hits.front().graphic.Get() == &button, c.hit)
+            << c.screen.x << "," << c.screen.y;
+    }
+    // Any other image is hit over its whole rectangle.
+    button.SetType(ImageType::Simple);
+    EXPECT_FALSE(events.RaycastAll(Vec2(2, 2)).empty());
+}
+
+TEST_F(GraphicScene, ARoundedOutlineFollowsTheCornersOutAndRunsInsideARing) {
+    UiImage& ring = ImageAt(*canvasObject, "Ring", Box(Vec2(0), Vec2(0), Vec2(0), Vec2(100, 100)));
+    ring.SetType(ImageType::Rounded);
+    ring.SetCornerRadius(50);
+    ring.SetStrokeWidth(10);
+    const UiRect rect = ring.Rect()->Rect();
+    UiTriangles t;
+    ring.PopulateOutline(rect, 4, t);
+    // A band from radius 36 to 54 around the same centre.
+    EXPECT_NEAR(TrianglesArea(t), 3.14159265f * (54 * 54 - 36 * 36), 40);
+    EXPECT_FALSE(TrianglesContain(t, rect.Center()));
+
+    UiImage& box = ImageAt(*canvasObject, "Box", Box(Vec2(0), Vec2(0), Vec2(0), Vec2(100, 50)));
+    UiTriangles quad;
+    box.PopulateOutline(box.Rect()->Rect(), 5, quad);
+    EXPECT_NEAR(TrianglesArea(quad), 110 * 60, 1e-2f);
+}

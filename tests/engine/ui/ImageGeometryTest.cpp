@@ -128,3 +128,70 @@ TEST(ImageGeometry, SlicedTopAndBottomBordersStayOnTheirOwnEdges) {
     EXPECT_GT(top, 0);
     EXPECT_GT(bottom, 0);
 }
+
+TEST(ImageGeometry, RoundedShapesCoverTheirAreaInsideTheirRect) {
+    constexpr float kPi = 3.14159265f;
+    struct Case {
+        const char* name;
+        UiRect rect;
+        float radius, stroke;
+        float area;
+    } cases[] = {
+        {"square corners", UiRect{Vec2(0), Vec2(200, 100)}, 0, 0, 20000},
+        {"rounded corners", UiRect{Vec2(0), Vec2(200, 100)}, 20, 0, 20000 - (4 - kPi) * 400},
+        {"pill from a huge radius", UiRect{Vec2(10, 10), Vec2(210, 110)}, 1e6f, 0, 20000 - (4 - kPi) * 2500},
+        {"circle", UiRect{Vec2(-50), Vec2(50)}, 50, 0, kPi * 2500},
+        {"ring", UiRect{Vec2(-50), Vec2(50)}, 50, 10, kPi * (2500 - 1600)},
+        {"band of a rounded box", UiRect{Vec2(0), Vec2(200, 100)}, 30, 10,
+         (20000 - (4 - kPi) * 900) - (180 * 80 - (4 - kPi) * 400)},
+        {"band of a square box", UiRect{Vec2(0), Vec2(200, 100)}, 0, 10, 20000 - 180 * 80},
+        {"a band as wide as the shape fills it", UiRect{Vec2(-50), Vec2(50)}, 50, 60, kPi * 2500},
+    };
+    for (const auto& c : cases) {
+        UiTriangles t;
+        AppendRounded(t, c.rect, kFullUv, c.radius, c.stroke);
+        ASSERT_FALSE(t.empty()) << c.name;
+        EXPECT_NEAR(TrianglesArea(t), c.area, c.area * 0.004f) << c.name;
+        for (const auto& v : t) {
+            EXPECT_TRUE(GrowRect(c.rect, 1e-3f).Contains(v.position)) << c.name;
+            Vec2 n = c.rect.PointToNormalized(v.position);
+            EXPECT_NEAR(v.uv.x, n.x, 1e-4f) << c.name;
+            EXPECT_NEAR(v.uv.y, n.y, 1e-4f) << c.name;
+        }
+    }
+}
+
+TEST(ImageGeometry, ARingLeavesItsMiddleOpenAndRoundedCornersAreCutAway) {
+    UiTriangles ring;
+    AppendRounded(ring, kSquare, kFullUv, 50, 10);
+    EXPECT_FALSE(TrianglesContain(ring, Vec2(50, 50)));
+    EXPECT_TRUE(TrianglesContain(ring, Vec2(50, 5)));
+    EXPECT_FALSE(TrianglesContain(ring, Vec2(3, 3)));
+
+    struct Point {
+        Vec2 p;
+        bool inside;
+    } points[] = {{Vec2(50, 50), true},  {Vec2(0, 50), true},  {Vec2(50, 100), true}, {Vec2(2, 2), false},
+                  {Vec2(98, 97), false}, {Vec2(20, 20), true}, {Vec2(101, 50), false}};
+    UiTriangles box;
+    AppendRounded(box, kSquare, kFullUv, 30);
+    for (const auto& q : points) {
+        EXPECT_EQ(RoundedContains(kSquare, 30, q.p), q.inside) << q.p.x << "," << q.p.y;
+        if (q.p.x > 0 && q.p.x < 100 && q.p.y > 0 && q.p.y < 100) {
+            EXPECT_EQ(TrianglesContain(box, q.p), q.inside) << q.p.x << "," << q.p.y;
+        }
+    }
+    // A square-cornered shape is its rectangle.
+    EXPECT_TRUE(RoundedContains(kSquare, 0, Vec2(0, 0)));
+    EXPECT_TRUE(RoundedContains(kSquare, -5, Vec2(100, 100)));
+}
+
+TEST(ImageGeometry, GrowingARectNeverTurnsItInsideOut) {
+    UiRect r{Vec2(0), Vec2(100, 40)};
+    UiRect grown = GrowRect(r, 5);
+    EXPECT_EQ(grown.min, Vec2(-5));
+    EXPECT_EQ(grown.max, Vec2(105, 45));
+    UiRect shrunk = GrowRect(r, -30);
+    EXPECT_EQ(shrunk.min, Vec2(30, 20));
+    EXPECT_EQ(shrunk.max, Vec2(70, 20));
+}

@@ -126,3 +126,35 @@ TEST_F(UiContent, UnknownNamesAreRejectedWithTheirPlace) {
         EXPECT_NE(std::string(error.what()).find("UiImage.type"), std::string::npos) << error.what();
     }
 }
+
+TEST_F(UiContent, RoundedImagesAndTheEdgesAndShadowsOfGraphicsReadTheirAuthoredValues) {
+    SceneObject& button = Library("Button", R"({
+      "name": "Button",
+      "components": {
+        "RectTransform": {"sizeDelta": [300, 120]},
+        "UiImage": {"type": "Rounded", "cornerRadius": 40, "strokeWidth": 6, "outlineWidth": 3,
+                    "outlineColor": "#102030", "shadowOffset": [0, 14], "shadowColor": [0.5, 0.2, 0, 1]}
+      },
+      "children": [
+        {"name": "Label", "components": {
+          "RectTransform": {},
+          "Text": {"text": "GO", "outlineWidth": 5, "outlineColor": [0, 0, 0, 0.7], "shadowOffset": [2, 4]}
+        }}
+      ]
+    })")
+                              .Instantiate(scenes, "Button");
+    const UiImage& image = *button.GetComponent<UiImage>();
+    EXPECT_EQ(image.Type(), ImageType::Rounded);
+    EXPECT_FLOAT_EQ(image.CornerRadius(), 40);
+    EXPECT_FLOAT_EQ(image.StrokeWidth(), 6);
+    EXPECT_FLOAT_EQ(image.OutlineWidth(), 3);
+    EXPECT_NEAR(image.OutlineColor().b, 0x30 / 255.0f, 1e-4f);
+    EXPECT_EQ(image.ShadowOffset(), Vec2(0, 14));
+    EXPECT_FLOAT_EQ(image.ShadowColor().r, 0.5f);
+
+    const Text& label = *button.Find("Label")->GetComponent<Text>();
+    EXPECT_FLOAT_EQ(label.OutlineWidth(), 5);
+    EXPECT_FLOAT_EQ(label.OutlineColor().a, 0.7f);
+    EXPECT_EQ(label.ShadowOffset(), Vec2(2, 4));
+    EXPECT_FLOAT_EQ(label.ShadowColor().a, 0.35f) << "an unauthored colour keeps its default";
+}

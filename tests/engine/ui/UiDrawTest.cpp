@@ -117,3 +117,96 @@ TEST_F(UiDrawScene, TextRunsAreDrawnWithTheRendererFontWhereTheLayoutPutThem) {
     float measured = text.Layout(UiRect{Vec2(0), Vec2(1080, 200)}).size.x * 0.5f;
     EXPECT_NEAR(b.max.x - b.min.x, measured, measured * 0.15f);
 }
+
+TEST_F(UiDrawScene, AnImageDrawsItsShadowThenItsOutlineBehindItselfAndTheyFadeWithIt) {
+    SceneObject& panel =
+        Ui(*canvasObject, "Panel", Box(Vec2(0, 0), Vec2(0, 0), Vec2(100, 200), Vec2(400, 100)));
+    panel.AddComponent<CanvasGroup>().SetAlpha(0.5f);
+    UiImage& button = ImageAt(panel, "Button", Stretch());
+    button.SetColor({1, 0.5f, 0, 0.8f});
+    button.SetType(ImageType::Rounded);
+    button.SetCornerRadius(30);
+    button.SetOutlineWidth(8);
+    button.SetOutlineColor({0, 0, 0, 1});
+    button.SetShadowOffset(Vec2(0, 20));
+    button.SetShadowColor({0.5f, 0.2f, 0, 1});
+
+    UiTriangles fill, edge;
+    button.Populate(button.Rect()->Rect(), fill);
+    button.PopulateOutline(button.Rect()->Rect(), 8, edge);
+    Batch2D batch;
+    DrawCanvas(*canvas, batch, nullptr);
+    // Triangles come in call order: shadow (the outlined silhouette), outline, then the image.
+    const auto& v = batch.Vertices();
+    const auto& indices = batch.Indices();
+    ASSERT_EQ(indices.size(), 2 * edge.size() + fill.size());
+    const size_t shadowEnd = edge.size(), outlineEnd = 2 * edge.size();
+    DrawnBounds shadow, outline, image;
+    for (size_t i = 0; i < indices.size(); ++i) {
+        const Vertex2D& vertex = v[indices[i]];
+        DrawnBounds& b = i < shadowEnd ? shadow : i < outlineEnd ? outline : image;
+        b.min = glm::min(b.min, vertex.position);
+        b.max = glm::max(b.max, vertex.position);
+        const Color8 want = i < shadowEnd    ? Color8::From({0.5f, 0.2f, 0, 0.8f * 0.5f})
+                            : i < outlineEnd ? Color8::From({0, 0, 0, 0.8f * 0.5f})
+                                             : Color8::From({1, 0.5f, 0, 0.8f * 0.5f});
+        EXPECT_EQ(vertex.color.r, want.r) << i;
+        EXPECT_EQ(vertex.color.g, want.g) << i;
+        EXPECT_EQ(vertex.color.a, want.a) << i;
+    }
+    // Canvas units (100, 200)-(500, 300) at half scale; the edge is 8 units (4 px) wide all round and
+    // the shadow sits 20 units (10 px) lower.
+    EXPECT_NEAR(image.min.x, 50, 1e-3f);
+    EXPECT_NEAR(image.max.y, 150, 1e-3f);
+    EXPECT_NEAR(outline.min.x, 46, 1e-3f);
+    EXPECT_NEAR(outline.min.y, 96, 1e-3f);
+    EXPECT_NEAR(outline.max.x, 254, 1e-3f);
+    EXPECT_NEAR(shadow.min.y, 106, 1e-3f);
+    EXPECT_NEAR(shadow.max.y, 164, 1e-3f);
+    EXPECT_NEAR(shadow.min.x, outline.min.x, 1e-3f);
+}
+
+TEST_F(UiDrawScene, AnImageWithoutEffectsOrWithInvisibleOnesDrawsOnlyItself) {
+    UiImage& plain = ImageAt(*canvasObject, "Plain", Box(Vec2(0, 0), Vec2(0, 0), Vec2(0), Vec2(100, 100)));
+    plain.SetOutlineColor({0, 0, 0, 0}); // an edge with nothing to show
+    plain.SetOutlineWidth(10);
+    plain.SetShadowOffset(Vec2(0)); // a shadow right under the image would never show
+    Batch2D batch;
+    DrawCanvas(*canvas, batch, nullptr);
+    EXPECT_EQ(batch.Indices().size(), 6u);
+}
+
+TEST_F(UiDrawScene, TextOutlinesAndShadowsScaleWithTheCanvasAndFadeWithTheText) {
+    std::string error;
+    auto font = Font::Load(Font::kDefaultPath, nullptr, error);
+    if (!font)
+        GTEST_SKIP() << "no font: " << error;
+    RenderFontMetrics metrics(*font);
+    canvas->SetFontMetrics(&metrics);
+    SceneObject& label = Ui(*canvasObject, "Label", Box(Vec2(0, 0), Vec2(0, 0), Vec2(0), Vec2(1080, 200)));
+    Text& text = label.AddComponent<Text>();
+    text.SetFontSize(80);
+    text.SetText("GO");
+    text.SetColor({1, 1, 1, 0.5f});
+
+    Batch2D plain;
+    DrawCanvas(*canvas, plain, font.get());
+    ASSERT_EQ(plain.QuadCount(), 2u);
+    EXPECT_EQ(plain.Vertices()[0].params.z, 0); // no edge unless asked
+
+    text.SetOutlineWidth(6);
+    text.SetOutlineColor({0, 0, 0, 1});
+    text.SetShadowOffset(Vec2(0, 8));
+    text.SetShadowColor({0, 0, 0, 0.6f});
+    Batch2D styled;
+    DrawCanvas(*canvas, styled, font.get());
+    ASSERT_EQ(styled.QuadCount(), 4u); // the shadow's two glyphs, then the text's
+    const auto& v = styled.Vertices();
+    const size_t firstText = 8;
+    // 6 units at half scale is 3 px, in atlas pixels at 40 px: 3 * 48 / 40.
+    EXPECT_NEAR(v[firstText].params.z, 3.0f * Font::kBakeSize / 40.0f, 1e-3f);
+    EXPECT_EQ(v[firstText].outline.a, Color8::From({0, 0, 0, 0.5f}).a);
+    EXPECT_EQ(v[0].color.a, Color8::From({0, 0, 0, 0.3f}).a);
+    EXPECT_NEAR(v[0].position.y - v[firstText].position.y, 4, 1e-3f); // 8 units, half scale
+    EXPECT_NEAR(v[0].position.x, v[firstText].position.x, 1e-3f);
+}
