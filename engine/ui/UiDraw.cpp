@@ -101,6 +101,31 @@ void DrawCanvas(const Canvas& canvas, Batch2D& batch, const Font* font) {
     }
 }
 
+UiDrawPass::~UiDrawPass() {
+    for (const Handle<Canvas>& handle : _measured)
+        if (Canvas* canvas = handle.Get(); canvas && &canvas->FontMetrics() == _metrics.get())
+            canvas->SetFontMetrics(nullptr);
+}
+
+void UiDrawPass::ShareFont(Canvas& canvas, const Font* font) {
+    if (!font)
+        return;
+    if (font != _metricsFont) {
+        // A new font: canvases measuring with the old one move over to it.
+        auto metrics = std::make_unique<RenderFontMetrics>(*font);
+        for (const Handle<Canvas>& handle : _measured)
+            if (Canvas* c = handle.Get(); c && &c->FontMetrics() == _metrics.get())
+                c->SetFontMetrics(metrics.get());
+        _metrics = std::move(metrics);
+        _metricsFont = font;
+    }
+    if (&canvas.FontMetrics() != &DefaultFontMetrics())
+        return; // its own font, or ours already
+    canvas.SetFontMetrics(_metrics.get());
+    std::erase_if(_measured, [](const Handle<Canvas>& h) { return !h.Get(); });
+    _measured.push_back(WeakRef(&canvas));
+}
+
 void UiDrawPass::Build(SceneManager& scenes, Vec2 screenSize, const Font* font) {
     std::vector<Canvas*> roots;
     for (size_t s = 0; s < scenes.SceneCount(); ++s)
@@ -118,6 +143,7 @@ void UiDrawPass::Build(SceneManager& scenes, Vec2 screenSize, const Font* font) 
     for (size_t i = 0; i < roots.size(); ++i) {
         Canvas& canvas = *roots[i];
         canvas.SetScreenSize(screenSize);
+        ShareFont(canvas, font);
         canvas.UpdateLayout();
         Batch2D& batch = *_batches[i];
         batch.Clear();

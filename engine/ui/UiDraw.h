@@ -5,6 +5,7 @@
 // Main thread; build after the frame's late update, before rendering.
 #pragma once
 
+#include "engine/core/Handle.h"
 #include "engine/render/Batch2D.h"
 #include "engine/render/Font.h"
 #include "engine/ui/RichText.h"
@@ -44,15 +45,27 @@ public:
         int sortingOrder;
     };
 
-    // Rebuilds every batch. `font` may be null.
+    UiDrawPass() = default;
+    UiDrawPass(const UiDrawPass&) = delete;
+    UiDrawPass& operator=(const UiDrawPass&) = delete;
+    // Canvases it gave its font to go back to the fixed metrics.
+    ~UiDrawPass();
+
+    // Rebuilds every batch. `font` may be null. Root canvases that measure with no font of their own
+    // measure with `font` from then on, so text is laid out with the glyphs it is drawn with.
     void Build(SceneManager& scenes, Vec2 screenSize, const Font* font);
     // World panels first (drawn with the game camera, in scene order), then screen canvases from the
     // lowest sorting order to the highest (drawn over everything).
     const std::vector<Layer>& Layers() const { return _layers; }
 
 private:
+    void ShareFont(Canvas& canvas, const Font* font);
+
     std::vector<std::unique_ptr<Batch2D>> _batches;
     std::vector<Layer> _layers;
+    const Font* _metricsFont = nullptr;
+    std::unique_ptr<RenderFontMetrics> _metrics;
+    std::vector<Handle<Canvas>> _measured; // canvases measuring with _metrics
 };
 
 } // namespace engine

@@ -210,3 +210,38 @@ TEST_F(UiDrawScene, TextOutlinesAndShadowsScaleWithTheCanvasAndFadeWithTheText) 
     EXPECT_NEAR(v[0].position.y - v[firstText].position.y, 4, 1e-3f); // 8 units, half scale
     EXPECT_NEAR(v[0].position.x, v[firstText].position.x, 1e-3f);
 }
+
+TEST_F(UiDrawScene, ThePassLendsItsFontToCanvasesWithoutOneSoTextCentresOnWhatIsDrawn) {
+    std::string error;
+    auto font = Font::Load(Font::kDefaultPath, nullptr, error);
+    if (!font)
+        GTEST_SKIP() << "no font: " << error;
+    SceneObject& own = scene.CreateObject("Own");
+    own.AddComponent<RectTransform>();
+    Canvas& ownCanvas = own.AddComponent<Canvas>();
+    RenderFontMetrics ownMetrics(*font);
+    ownCanvas.SetFontMetrics(&ownMetrics);
+    // Wide capitals, which the fixed metrics measure far too narrow.
+    SceneObject& label = Ui(*canvasObject, "Label", Box(Vec2(0, 0), Vec2(0, 0), Vec2(0), Vec2(1080, 200)));
+    Text& text = label.AddComponent<Text>();
+    text.SetFontSize(80);
+    text.SetText("TRACTOR");
+    text.SetAlignment(HorizontalAlignment::Center, VerticalAlignment::Middle);
+    ASSERT_GT(std::abs(DefaultFontMetrics().Measure("TRACTOR", 80, true) - font->MeasureLine("TRACTOR", 80)),
+              20);
+    {
+        UiDrawPass pass;
+        pass.Build(scenes, Vec2(540, 960), font.get());
+        EXPECT_FLOAT_EQ(canvas->FontMetrics().Measure("TRACTOR", 80, true), font->MeasureLine("TRACTOR", 80));
+        EXPECT_EQ(&ownCanvas.FontMetrics(), &ownMetrics) << "a canvas's own font stays";
+        ASSERT_EQ(pass.Layers().size(), 2u);
+        const Batch2D* drawn =
+            pass.Layers()[0].canvas == canvas ? pass.Layers()[0].batch : pass.Layers()[1].batch;
+        DrawnBounds b = Of(*drawn);
+        EXPECT_NEAR((b.min.x + b.max.x) * 0.5f, 270, 3);
+        pass.Build(scenes, Vec2(540, 960), nullptr); // headless frames keep what was lent
+        EXPECT_NE(&canvas->FontMetrics(), &DefaultFontMetrics());
+    }
+    EXPECT_EQ(&canvas->FontMetrics(), &DefaultFontMetrics()) << "nothing points at a gone pass";
+    EXPECT_EQ(&ownCanvas.FontMetrics(), &ownMetrics);
+}
