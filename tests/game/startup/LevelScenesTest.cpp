@@ -5,6 +5,7 @@
 #include "game/fields/PlantingField.h"
 #include "game/frame/GlobalData.h"
 #include "game/frame/HarvestType.h"
+#include "game/frame/LevelFlowController.h"
 #include "game/frame/LevelSettings.h"
 #include "game/machines/PlayerController.h"
 #include "game/profile/ILevelData.h"
@@ -196,4 +197,43 @@ TEST(LevelScenes, TheBotPlaysTheFirstFieldOfTheLevelASavePastTheTutorialChooses)
         at = run.output.find(line, at);
         ASSERT_NE(at, std::string::npos) << "missing, or out of order: " << line << "\n" << run.output;
     }
+}
+
+TEST(LevelScenes, CompletingTheTutorialDayLoadsTheNextFarmWithItsOwnPlots) {
+    const auto levels = LevelsInPlayOrder();
+    ASSERT_GE(levels.size(), 2u);
+    testing_support::TempDir data;
+    Game game(OptionsFor(data));
+    BootAtLevel(game, 0);
+    ASSERT_EQ(game.FatalError(), "");
+    ASSERT_EQ(game.Scenes().ActiveScene()->Name(), levels[0].second);
+    auto& flow = game.Container().Resolve<LevelFlowController>();
+    auto& levelData = game.Container().Resolve<ILevelData>();
+    const size_t tutorialPlots = levelData.LandPlotConfigs().size();
+
+    // What the result window's continue does once the day is won.
+    flow.Start();
+    flow.Complete();
+    flow.Load().Forget();
+    for (int frame = 0; frame < 100; ++frame)
+        game.Loop().Tick(0);
+    ASSERT_EQ(game.FatalError(), "");
+    engine::Scene* scene = game.Scenes().ActiveScene();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->Name(), levels[1].second);
+    EXPECT_EQ(game.Container().Resolve<IProgressData>().LevelIndex(), levels[1].first);
+
+    // The tutorial's plots were forgotten: the records are the new farm's, its free plots bought.
+    const std::vector<PlantingField*> fields = scene->FindComponents<PlantingField>(true);
+    ASSERT_EQ(levelData.LandPlotConfigs().size(), fields.size());
+    EXPECT_GT(tutorialPlots, 0u);
+    for (PlantingField* field : fields) {
+        ASSERT_GE(field->Index, 0);
+        const bool free = levelData.GetLandPlotConfig(field->Index).PurchasePrice() == 0;
+        EXPECT_EQ(levelData.IsLandPlotPurchased(field->Index), free) << field->Object().Path();
+        EXPECT_EQ(field->Object().ActiveInHierarchy(), free) << field->Object().Path();
+    }
+    EXPECT_EQ(game.Container().Resolve<GlobalData>().PlayerController().Value().Get(),
+              scene->FindComponent<PlayerController>(true))
+        << "the new level's player replaced the tutorial's";
 }
