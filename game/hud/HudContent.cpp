@@ -3,6 +3,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "game/hud/GameWindow.h"
 #include "game/hud/MainWindow.h"
+#include "game/ui/Joystick.h"
 #include "game/ui/JoystickController.h"
 
 namespace furrow {
@@ -11,6 +12,12 @@ void RegisterHudContent(engine::ComponentRegistry& registry) {
     registry.Register<JoystickController>();
     registry.Register<MainWindow>();
     registry.Register<GameWindow>();
+    // The visible stick lives below the hud and cannot name the game window; it hears of it from here.
+    UIJoystick::SetWindowShownSubscriber([](std::function<void(bool)> handler) {
+        return Window::Shown().Subscribe([handler = std::move(handler)](Window& window) {
+            handler(dynamic_cast<GameWindow*>(&window) != nullptr);
+        });
+    });
 }
 
 } // namespace furrow

@@ -7,7 +7,7 @@ class ComponentRegistry;
 
 namespace furrow {
 
-// Once, before loading content.
+// Once, before loading content. Also lets the visible stick follow the windows being shown.
 void RegisterHudContent(engine::ComponentRegistry& registry);
 
 } // namespace furrow

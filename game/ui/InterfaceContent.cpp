@@ -6,6 +6,7 @@
 #include "game/ui/ChildStartTweenController.h"
 #include "game/ui/EmptyGraphics.h"
 #include "game/ui/InGameUISystem.h"
+#include "game/ui/Joystick.h"
 #include "game/ui/SelfLoopedTweenController.h"
 #include "game/ui/SelfSingleStartTweenController.h"
 #include "game/ui/ToggleColorButton.h"
@@ -38,6 +39,8 @@ void RegisterInterfaceContent(engine::ComponentRegistry& registry) {
     registry.Register<UIHarvestContainer>();
     registry.Register<UICurrencyBar>();
     registry.Register<InGameUISystem>();
+    registry.Register<Joystick>();
+    registry.Register<UIJoystick>();
 }
 
 } // namespace furrow

@@ -1,9 +1,11 @@
 #include "game/ui/Joystick.h"
 
 #include "engine/base/Log.h"
+#include "engine/content/ContentFields.h"
 #include "engine/core/SceneObject.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/ui/RectTransform.h"
+#include "game/frame/EnumContent.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +15,16 @@ namespace furrow {
 using engine::Vec2;
 
 // ---------------------------------------------------------------- Joystick
+
+void Joystick::Describe(engine::ContentFields<Joystick>& fields) {
+    fields.Property("_handleRange", &Joystick::HandleRange, &Joystick::SetHandleRange)
+        .Property("_deadZone", &Joystick::DeadZone, &Joystick::SetDeadZone)
+        .Field("_axisOptions", &Joystick::_axisOptions)
+        .Field("_isSnapX", &Joystick::_isSnapX)
+        .Field("_isSnapY", &Joystick::_isSnapY)
+        .Field("_background", &Joystick::_background)
+        .Field("_handle", &Joystick::_handle);
+}
 
 void Joystick::SetHandleRange(float range) {
     _handleRange = std::fabs(range);
@@ -129,6 +141,15 @@ UIJoystick::WindowShownSubscriber& WindowShownSource() {
     return subscriber;
 }
 } // namespace
+
+void UIJoystick::Describe(engine::ContentFields<UIJoystick>& fields) {
+    fields.Inherit<Joystick>()
+        .Field("_isFollowing", &UIJoystick::_isFollowing)
+        .Field("_moveThreshold", &UIJoystick::_moveThreshold)
+        .Field("_transitionTime", &UIJoystick::_transitionTime)
+        .Field("_activeAlpha", &UIJoystick::_activeAlpha)
+        .Field("_disabledAlpha", &UIJoystick::_disabledAlpha);
+}
 
 void UIJoystick::SetWindowShownSubscriber(WindowShownSubscriber subscriber) {
     WindowShownSource() = std::move(subscriber);

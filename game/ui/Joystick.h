@@ -10,13 +10,28 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "game/frame/EnumTraits.h"
 
+#include <array>
 #include <functional>
 #include <optional>
+
+namespace engine {
+template <class T>
+class ContentFields;
+}
 
 namespace furrow {
 
 enum class AxisOptions { Both = 0, Horizontal = 1, Vertical = 2 };
+
+template <>
+struct EnumTable<AxisOptions> {
+    static constexpr std::string_view TypeName = "AxisOptions";
+    static constexpr std::array Entries{EnumEntry<AxisOptions>{AxisOptions::Both, "Both"},
+                                        EnumEntry<AxisOptions>{AxisOptions::Horizontal, "Horizontal"},
+                                        EnumEntry<AxisOptions>{AxisOptions::Vertical, "Vertical"}};
+};
 
 class Joystick : public engine::Component,
                  public engine::IPointerDownHandler,
@@ -38,6 +53,10 @@ public:
     // The authored ring and knob.
     void SetBackground(engine::UiImage* background) { _background = WeakRef(background); }
     void SetHandle(engine::UiImage* handle) { _handle = WeakRef(handle); }
+
+    // Content: "_handleRange", "_deadZone", "_axisOptions", "_isSnapX", "_isSnapY", "_background",
+    // "_handle".
+    static void Describe(engine::ContentFields<Joystick>& fields);
 
     // The input, at most unit length; y is up the screen.
     float Horizontal() const;
@@ -90,6 +109,10 @@ public:
     void SetTransitionTime(float seconds) { _transitionTime = seconds; }
     void SetActiveAlpha(float alpha) { _activeAlpha = alpha; }
     void SetDisabledAlpha(float alpha) { _disabledAlpha = alpha; }
+
+    // Content: the stick's fields, then "_isFollowing", "_moveThreshold", "_transitionTime",
+    // "_activeAlpha", "_disabledAlpha".
+    static void Describe(engine::ContentFields<UIJoystick>& fields);
     bool IsPressed() const { return _isPressed; }
     engine::Vec2 DefaultPosition() const { return _defaultPosition; }
 
