@@ -24,9 +24,12 @@ public:
     // The shape's centre in the object's local space.
     Vec3 Center() const { return _center; }
     void SetCenter(Vec3 center);
-    // A static collider is never looked at again for moves of its object: a field of tile triggers
-    // costs nothing per step. Its pose is still read when it joins a world and whenever its centre,
-    // size or this flag change; moving its object without that is not seen.
+    // A static collider promises its object never moves: the fixed step does not visit it, so a
+    // field of idle tile triggers costs nothing per step. Its pose and scale are read when it joins
+    // a world (enabled, activated) and at the next step after its centre, size or this flag change;
+    // a move, scale or reparenting of its object or an ancestor, relative to the body it rides on (or
+    // to the world without one), is not seen until then. A body it rides on still carries it.
+    // Layer and trigger changes, deactivation and destruction take effect as for any collider.
     bool IsStatic() const { return _isStatic; }
     void SetStatic(bool isStatic);
 
@@ -61,7 +64,8 @@ private:
     PhysicsSystem* _system = nullptr;
     ColliderId _id;
     RigidBody* _body = nullptr;
-    size_t _slot = 0; // index in the system's list
+    size_t _slot = 0;      // index in the system's list of moving or of resting colliders
+    bool _resting = false; // listed as static
     bool _dirty = false;
 };
 

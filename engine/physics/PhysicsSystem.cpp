@@ -112,11 +112,15 @@ PhysicsSystem::~PhysicsSystem() {
         body->_system = nullptr;
         body->_id = {};
     }
-    for (Watch& watch : _colliders) {
-        watch.collider->_system = nullptr;
-        watch.collider->_id = {};
-        watch.collider->_body = nullptr;
-    }
+    auto forget = [](Collider& c) {
+        c._system = nullptr;
+        c._id = {};
+        c._body = nullptr;
+    };
+    for (Watch& watch : _moving)
+        forget(*watch.collider);
+    for (Collider* c : _resting)
+        forget(*c);
     Registry().erase(&_scenes); // by address only: the manager may already be gone
 }
 
@@ -192,8 +196,37 @@ void PhysicsSystem::AddCollider(Collider& collider) {
     collider._system = this;
     collider._body = body;
     collider._dirty = false;
-    collider._slot = _colliders.size();
-    _colliders.push_back({&collider, &t, t.HierarchyVersion(), !collider._isStatic});
+    Enlist(collider);
+}
+
+void PhysicsSystem::Enlist(Collider& collider) {
+    const Transform& t = collider.GetTransform();
+    collider._resting = collider._isStatic;
+    collider._slot = collider._resting ? _resting.size() : _moving.size();
+    if (collider._resting)
+        _resting.push_back(&collider);
+    else
+        _moving.push_back({&collider, &t, t.HierarchyVersion()});
+}
+
+void PhysicsSystem::Unlist(Collider& collider) {
+    size_t slot = collider._slot;
+    if (collider._resting) {
+        SwapRemove(_resting, slot);
+        if (slot < _resting.size())
+            _resting[slot]->_slot = slot;
+    } else {
+        SwapRemove(_moving, slot);
+        if (slot < _moving.size())
+            _moving[slot].collider->_slot = slot;
+    }
+}
+
+void PhysicsSystem::Relist(Collider& collider) {
+    if (collider._resting == collider._isStatic)
+        return;
+    Unlist(collider);
+    Enlist(collider);
 }
 
 void PhysicsSystem::MarkChanged(Collider& collider) {
@@ -203,9 +236,7 @@ void PhysicsSystem::MarkChanged(Collider& collider) {
 void PhysicsSystem::RemoveCollider(Collider& collider) {
     if (collider._system != this)
         return;
-    SwapRemove(_colliders, collider._slot);
-    if (collider._slot < _colliders.size())
-        _colliders[collider._slot].collider->_slot = collider._slot;
+    Unlist(collider);
     ColliderId id = collider._id;
     RigidBody* body = collider._body;
     collider._id = {};
@@ -266,8 +297,8 @@ void PhysicsSystem::PlaceCollider(Collider& collider, bool forceShape) {
         _world.SetColliderShape(collider._id, collider.WorldShape(t.LossyScale()));
         collider._dirty = false;
     }
-    _colliders[collider._slot].seen = t.HierarchyVersion();
-    _colliders[collider._slot].watched = !collider._isStatic;
+    if (!collider._resting)
+        _moving[collider._slot].seen = t.HierarchyVersion();
 }
 
 // ======================================================================== the fixed step
@@ -281,14 +312,20 @@ void PhysicsSystem::ReadTransforms() {
         _world.SetBodyPose(body->_id, PoseOf(t));
         body->_seenVersion = version;
     }
-    // A scale change shows only as a new version, so any move also refreshes the shape.
-    for (Watch& watch : _colliders)
-        if (watch.watched && watch.transform->HierarchyVersion() != watch.seen)
-            PlaceCollider(*watch.collider, true);
+    // Changed colliders first: a change of the static flag moves a collider between the lists, which
+    // must not happen while the moving list is walked below.
     for (const Handle<Collider>& handle : _changed)
-        if (Collider* collider = handle.Get(); collider && collider->_system == this && collider->_dirty)
+        if (Collider* collider = handle.Get();
+            collider && collider->_system == this &&
+            (collider->_dirty || collider->_resting != collider->_isStatic)) {
+            Relist(*collider);
             PlaceCollider(*collider, true);
+        }
     _changed.clear();
+    // A scale change shows only as a new version, so any move also refreshes the shape.
+    for (Watch& watch : _moving)
+        if (watch.transform->HierarchyVersion() != watch.seen)
+            PlaceCollider(*watch.collider, true);
 }
 
 void PhysicsSystem::WriteBack() {

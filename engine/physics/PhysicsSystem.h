@@ -1,8 +1,9 @@
 // engine/physics/PhysicsSystem: joins the physics server to the scene runtime. Owns the PhysicsWorld
 // of one SceneManager and runs it on the loop's fixed step, after FixedUpdate: it reads moved
-// kinematic bodies and colliders from their transforms, steps, writes dynamic bodies back, then tells
-// IPhysicsListener components about the step's trigger and collision events. Does not own the
-// components; they find the system through For(SceneManager). Main thread; queries from any phase.
+// kinematic bodies and non-static colliders from their transforms, steps, writes dynamic bodies
+// back, then tells IPhysicsListener components about the step's trigger and collision events. Does
+// not own the components; they find the system through For(SceneManager). Main thread; queries from
+// any phase.
 #pragma once
 
 #include "engine/core/Handle.h"
@@ -78,6 +79,11 @@ private:
     // The body a collider should ride on now: the nearest enabled, registered one up its chain.
     RigidBody* BodyFor(const Collider& collider) const;
     void PlaceCollider(Collider& collider, bool force);
+    // The moving or the resting list, as the static flag asks. Relist moves a collider whose flag
+    // changed; never while the moving list is walked.
+    void Enlist(Collider& collider);
+    void Unlist(Collider& collider);
+    void Relist(Collider& collider);
     Pose ColliderWorldPose(const Collider& collider) const;
     void ReadTransforms();
     void WriteBack();
@@ -91,15 +97,17 @@ private:
     FrameLoop& _loop; // outlives the manager in every set-up, so teardown needs only the loop
     PhysicsWorld _world;
     int _handler = -1;
-    // Every collider with its transform beside it, so the per-step check for moves walks one array.
+    // A collider whose moves are looked for, with its transform beside it, so the per-step check
+    // walks one array.
     struct Watch {
         Collider* collider;
         const Transform* transform;
         uint64_t seen;
-        bool watched; // false for static colliders: their moves are not looked for
     };
     std::vector<RigidBody*> _bodies;
-    std::vector<Watch> _colliders;
+    std::vector<Watch> _moving;
+    // Static colliders: never visited by the step, only kept for teardown.
+    std::vector<Collider*> _resting;
     std::vector<Handle<Collider>> _changed; // size or centre changed since the last step
     std::string _layerNames[kLayerCount];
     Delivery* _delivering = nullptr;

@@ -1,5 +1,6 @@
 // The farm's worst physics case: one attachment box sweeping over a field of tile triggers. Measured
-// on the server alone and through the scene components (which add the transform checks).
+// on the server alone and through the scene components (which add the transform checks), with tiles
+// watched for moves and with tiles marked static.
 
 #include "engine/core/SceneManager.h"
 #include "engine/physics/Collider.h"
@@ -54,7 +55,7 @@ void ServerStepWithTileTriggers(benchmark::State& state) {
 }
 BENCHMARK(ServerStepWithTileTriggers)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
-void SystemStepWithTileTriggers(benchmark::State& state) {
+void SystemStep(benchmark::State& state, bool staticTiles) {
     const int count = static_cast<int>(state.range(0));
     const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count))));
     FrameLoop loop;
@@ -75,6 +76,7 @@ void SystemStepWithTileTriggers(benchmark::State& state) {
         BoxCollider& box = tile.AddComponent<BoxCollider>();
         box.SetSize({0.9f, 0.2f, 0.9f});
         box.SetTrigger(true);
+        box.SetStatic(staticTiles);
     }
     SceneObject& player = scene.CreateObject("Player");
     player.GetTransform().SetPosition(SweepPosition(0, side));
@@ -93,6 +95,19 @@ void SystemStepWithTileTriggers(benchmark::State& state) {
     }
     state.counters["pairs"] = static_cast<double>(physics.World().TriggerPairCount());
 }
+// Tiles whose moves are looked for each step.
+void SystemStepWithTileTriggers(benchmark::State& state) {
+    SystemStep(state, false);
+}
+// Tiles marked static, as the farm's are: the step should cost what the server's does.
+void SystemStepWithStaticTileTriggers(benchmark::State& state) {
+    SystemStep(state, true);
+}
 BENCHMARK(SystemStepWithTileTriggers)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SystemStepWithStaticTileTriggers)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

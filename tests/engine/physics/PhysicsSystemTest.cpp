@@ -75,11 +75,17 @@ struct PhysicsScene : testing::Test {
         return o;
     }
 
-    // A static tile trigger of unit size with a journal.
-    SceneObject& Tile(const std::string& name, Vec3 position) {
-        SceneObject& o = Object(name, position);
-        o.AddComponent<BoxCollider>().SetTrigger(true);
+    // A tile trigger of unit size with a journal; with `isStatic` it joins the world already static.
+    SceneObject& Tile(const std::string& name, Vec3 position, bool isStatic = false,
+                      SceneObject* parent = nullptr) {
+        SceneObject& o = parent ? parent->CreateChild(name) : scene.CreateObject(name);
+        o.SetActive(false);
+        o.GetTransform().SetLocalPosition(position);
+        BoxCollider& box = o.AddComponent<BoxCollider>();
+        box.SetTrigger(true);
+        box.SetStatic(isStatic);
         o.AddComponent<Journal>(&lines);
+        o.SetActive(true);
         return o;
     }
 
@@ -98,6 +104,7 @@ struct SequenceCase {
     std::function<void(PhysicsScene& s, SceneObject& box, SceneObject& tile, int frame)> act;
     Vec3 boxStart;
     std::vector<std::string> frames;
+    bool staticTile = false;
 };
 
 class ComponentTriggers : public PhysicsScene, public testing::WithParamInterface<SequenceCase> {};
@@ -105,7 +112,7 @@ class ComponentTriggers : public PhysicsScene, public testing::WithParamInterfac
 TEST_P(ComponentTriggers, NotifyBothSidesInOrder) {
     const SequenceCase& c = GetParam();
     SceneObject& box = Mover(c.boxStart);
-    SceneObject& tile = Tile("tile", {0, 0, 0});
+    SceneObject& tile = Tile("tile", {0, 0, 0}, c.staticTile);
     std::vector<std::string> seen;
     for (int f = 0; f < static_cast<int>(c.frames.size()); ++f) {
         c.act(*this, box, tile, f);
@@ -202,6 +209,174 @@ INSTANTIATE_TEST_SUITE_P(
                      {2, 0, 0},
                      {".", "box.enter(tile) tile.enter(box)"}}),
     [](const testing::TestParamInfo<SequenceCase>& info) { return info.param.name; });
+
+// A static tile is not visited by the step, so its own moves go unseen; joining the world again or a
+// change to the collider itself reads it afresh, and leaving works as for any collider.
+INSTANTIATE_TEST_SUITE_P(
+    StaticTile, ComponentTriggers,
+    testing::Values(SequenceCase{"MovedOntoTheBoxIsNotSeenUntilItsSizeIsSetAgain",
+                                 [](PhysicsScene&, SceneObject&, SceneObject& tile, int f) {
+                                     if (f == 1)
+                                         tile.GetTransform().SetPosition({4.5f, 0, 0});
+                                     if (f == 3)
+                                         tile.GetComponent<BoxCollider>()->SetSize({1, 1, 1});
+                                 },
+                                 {5, 0, 0},
+                                 {".", ".", ".", "box.enter(tile) tile.enter(box)",
+                                  "box.stay(tile) tile.stay(box)"},
+                                 true},
+                    SequenceCase{"ScaledUnderTheBoxIsNotSeenUntilItsCentreIsSetAgain",
+                                 [](PhysicsScene&, SceneObject&, SceneObject& tile, int f) {
+                                     if (f == 1)
+                                         tile.GetTransform().SetLocalScale({4, 1, 1});
+                                     if (f == 2)
+                                         tile.GetComponent<BoxCollider>()->SetCenter({0, 0, 0});
+                                 },
+                                 {2, 0, 0},
+                                 {".", ".", "box.enter(tile) tile.enter(box)"},
+                                 true},
+                    SequenceCase{"DeactivatedInside",
+                                 [](PhysicsScene& s, SceneObject&, SceneObject& tile, int f) {
+                                     if (f == 1) {
+                                         tile.SetActive(false);
+                                         EXPECT_EQ(s.lines, std::vector<std::string>{"box.exit(tile)"});
+                                     }
+                                     if (f == 3)
+                                         tile.SetActive(true);
+                                 },
+                                 {0.5f, 0, 0},
+                                 {"box.enter(tile) tile.enter(box)", "box.exit(tile)", ".",
+                                  "box.enter(tile) tile.enter(box)"},
+                                 true},
+                    SequenceCase{"MovedWhileInactiveJoinsAtItsNewPlace",
+                                 [](PhysicsScene&, SceneObject&, SceneObject& tile, int f) {
+                                     if (f == 1) {
+                                         tile.SetActive(false);
+                                         tile.GetTransform().SetPosition({4.5f, 0, 0});
+                                     }
+                                     if (f == 2)
+                                         tile.SetActive(true);
+                                 },
+                                 {5, 0, 0},
+                                 {".", ".", "box.enter(tile) tile.enter(box)"},
+                                 true},
+                    SequenceCase{"DestroyedUnderBox",
+                                 [](PhysicsScene& s, SceneObject&, SceneObject& tile, int f) {
+                                     if (f == 1)
+                                         s.scenes.Destroy(tile);
+                                 },
+                                 {0.5f, 0, 0},
+                                 {"box.enter(tile) tile.enter(box)", "box.stay(tile) box.exit(tile)", "."},
+                                 true},
+                    SequenceCase{"ResizedAroundTheBox",
+                                 [](PhysicsScene&, SceneObject&, SceneObject& tile, int f) {
+                                     if (f == 1)
+                                         tile.GetComponent<BoxCollider>()->SetSize({6, 1, 1});
+                                     if (f == 3)
+                                         tile.GetComponent<BoxCollider>()->SetSize({1, 1, 1});
+                                 },
+                                 {-2.5f, 0, 0},
+                                 {".", "box.enter(tile) tile.enter(box)", "box.stay(tile) tile.stay(box)",
+                                  "box.exit(tile) tile.exit(box)"},
+                                 true},
+                    SequenceCase{"CentreShiftedOntoTheBox",
+                                 [](PhysicsScene&, SceneObject&, SceneObject& tile, int f) {
+                                     if (f == 1)
+                                         tile.GetComponent<BoxCollider>()->SetCenter({-2.2f, 0, 0});
+                                 },
+                                 {-2.5f, 0, 0},
+                                 {".", "box.enter(tile) tile.enter(box)"},
+                                 true},
+                    SequenceCase{"StopsBeingATrigger",
+                                 [](PhysicsScene&, SceneObject&, SceneObject& tile, int f) {
+                                     if (f == 1)
+                                         tile.GetComponent<BoxCollider>()->SetTrigger(false);
+                                 },
+                                 {0.5f, 0, 0},
+                                 {"box.enter(tile) tile.enter(box)", "box.exit(tile) tile.exit(box)", "."},
+                                 true},
+                    SequenceCase{"MadeMovingIsFollowedAgain",
+                                 [](PhysicsScene&, SceneObject&, SceneObject& tile, int f) {
+                                     if (f == 1)
+                                         tile.GetComponent<BoxCollider>()->SetStatic(false);
+                                     if (f == 2)
+                                         tile.GetTransform().SetPosition({4.5f, 0, 0});
+                                 },
+                                 {5, 0, 0},
+                                 {".", ".", "box.enter(tile) tile.enter(box)"},
+                                 true},
+                    SequenceCase{"MovingTileMadeStaticIsNoLongerFollowed",
+                                 [](PhysicsScene&, SceneObject&, SceneObject& tile, int f) {
+                                     if (f == 1)
+                                         tile.GetComponent<BoxCollider>()->SetStatic(true);
+                                     if (f == 2)
+                                         tile.GetTransform().SetPosition({4.5f, 0, 0});
+                                 },
+                                 {5, 0, 0},
+                                 {".", ".", ".", "."},
+                                 false}),
+    [](const testing::TestParamInfo<SequenceCase>& info) { return info.param.name; });
+
+TEST_F(PhysicsScene, AStaticColliderOnAMovingBodyIsCarriedByIt) {
+    SceneObject& cart = Object("cart", {-3, 0, 0});
+    cart.AddComponent<RigidBody>().SetKinematic(true);
+    Tile("rake", {0, 0, 0}, true, &cart);
+    Tile("tile", {0, 0, 0}, true);
+    EXPECT_EQ(Frame(), ".");
+    cart.GetTransform().SetPosition({-0.2f, 0, 0});
+    EXPECT_EQ(Frame(), "rake.enter(tile) tile.enter(rake)");
+}
+
+TEST_F(PhysicsScene, AStaticColliderMadeMovingAsABodyJoinsAboveItIsFollowedOnTheBody) {
+    SceneObject& cart = Object("cart", {-3, 0, 0});
+    SceneObject& rake = Tile("rake", {0, 0, 0}, true, &cart);
+    Tile("tile", {0, 0, 0}, true);
+    rake.GetComponent<BoxCollider>()->SetStatic(false);
+    cart.AddComponent<RigidBody>().SetKinematic(true);
+    EXPECT_EQ(Frame(), ".");
+    rake.GetTransform().SetLocalPosition({2.8f, 0, 0});
+    EXPECT_EQ(Frame(), "rake.enter(tile) tile.enter(rake)");
+    EXPECT_EQ(rake.GetComponent<BoxCollider>()->AttachedRigidBody(), cart.GetComponent<RigidBody>());
+}
+
+// Static and moving colliders live on separate lists; switching some off, destroying some and
+// flipping flags must leave every other one answering where it should.
+TEST_F(PhysicsScene, StaticAndMovingTilesStayRightThroughLeavingAndFlagChanges) {
+    std::vector<SceneObject*> tiles;
+    for (int i = 0; i < 7; ++i)
+        tiles.push_back(&Tile("t" + std::to_string(i), {2.0f * i, 0, 0}, i % 2 == 0));
+    SceneObject& box = Mover({-2, 0, 0});
+    Frame();
+    tiles[0]->SetActive(false);
+    tiles[1]->GetComponent<BoxCollider>()->SetStatic(true);
+    tiles[4]->GetComponent<BoxCollider>()->SetStatic(false);
+    scenes.Destroy(*tiles[3]);
+    Frame();
+    tiles[4]->GetTransform().SetPosition({8, 0, 3});
+    tiles[1]->GetTransform().SetPosition({2, 0, 3}); // static now: stays where it was read
+    tiles[6]->SetActive(false);
+    tiles[6]->SetActive(true);
+    Frame();
+    std::vector<std::string> entered;
+    box.GetComponent<Journal>()->onNotified = [&](const char* hook, Collider& other) {
+        if (std::string(hook) == "enter")
+            entered.push_back(other.Object().Name());
+    };
+    for (int i = 0; i <= 30; ++i) {
+        box.GetTransform().SetPosition({-1.0f + 0.5f * i, 0, 0});
+        Frame();
+    }
+    EXPECT_EQ(entered, (std::vector<std::string>{"t1", "t2", "t5", "t6"}));
+    auto at = [&](Vec3 p) {
+        std::vector<std::string> names;
+        for (Collider* c : physics.OverlapSphere(p, 0.2f, kAllLayers, QueryTriggers::Collide))
+            names.push_back(c->Object().Name());
+        return names;
+    };
+    EXPECT_EQ(at({8, 0, 3}), std::vector<std::string>{"t4"});
+    EXPECT_TRUE(at({2, 0, 3}).empty());
+    EXPECT_EQ(physics.World().ColliderCount(), 6u); // t0 is off, t3 is gone
+}
 
 // ---------------------------------------------------------------- delivery
 
