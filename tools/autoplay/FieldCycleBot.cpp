@@ -200,6 +200,13 @@ void FieldCycleBot::EnterTractor(engine::Input& input) {
         _waitFrames = 0;
         return;
     }
+    // The button shows only on the field: a farmer who ended up beside it walks back on first.
+    if (_game.Container().Resolve<GlobalData>().PlantingField().Value().Get() != _field) {
+        Steer(input, FieldCentre() - PlayerPosition());
+        _waitFrames = 0;
+        return;
+    }
+    Lift(input);
     if (++_waitFrames < 10 || !_button || !_button->IsShown())
         return; // let the stick settle and the button appear
     const auto* rect = _button->Button()->GetComponent<engine::RectTransform>();
@@ -210,6 +217,15 @@ void FieldCycleBot::EnterTractor(engine::Input& input) {
     }
     input.PointerDown(kTapPointer, engine::PointerKind::Touch, at);
     _tapping = true;
+}
+
+Vec2 FieldCycleBot::FieldCentre() const {
+    Vec2 sum(0.0f);
+    for (const SowingTile* tile : _field->SowingTiles) {
+        const Vec3 p = tile->GetTransform().Position();
+        sum += Vec2(p.x, p.z);
+    }
+    return sum / static_cast<float>(std::max<size_t>(1, _field->SowingTiles.size()));
 }
 
 // ---------------------------------------------------------------- the serpentine

@@ -53,6 +53,7 @@ private:
     // ---- what the game shows
     PlayerController* Player() const;
     engine::Vec2 PlayerPosition() const;
+    engine::Vec2 FieldCentre() const;
     void PlanSerpentine();
     void OnStageChanged(SowingStateType stage);
     double Now() const;
