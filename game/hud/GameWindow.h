@@ -13,9 +13,6 @@ public:
     GameWindow(const GameWindow& other) = default;
 
     bool IsPopup() const override { return false; }
-
-protected:
-    void AfterShown() override;
 };
 
 } // namespace furrow

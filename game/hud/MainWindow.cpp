@@ -1,6 +1,5 @@
 #include "game/hud/MainWindow.h"
 
-#include "engine/base/Log.h"
 #include "game/frame/LevelFlowController.h"
 #include "game/ui/JoystickController.h"
 
@@ -11,10 +10,6 @@ void MainWindow::Construct(IUser& user, UISystem& uiSystem, JoystickController& 
     Window::Construct(user, uiSystem);
     _joystickController = &joystickController;
     _levelFlowController = &levelFlowController;
-}
-
-void MainWindow::AfterShown() {
-    engine::LogInfo("window shown: MainWindow");
 }
 
 void MainWindow::OnEnable() {

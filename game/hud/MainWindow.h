@@ -22,7 +22,6 @@ public:
                    LevelFlowController& levelFlowController);
 
 protected:
-    void AfterShown() override;
     void OnEnable() override;
     void OnDisable() override;
 

@@ -1,5 +1,6 @@
 #include "game/ui/Window.h"
 
+#include "engine/base/Log.h"
 #include "engine/content/ContentFields.h"
 #include "engine/core/SceneObject.h"
 #include "engine/task/TaskScheduler.h"
@@ -73,6 +74,7 @@ float Window::HideTime() const {
 }
 
 void Window::Show() {
+    engine::LogInfo("window shown: " + Object().Name());
     OnShow();
     ShownEvent().Invoke(*this);
     AfterShown();

@@ -127,8 +127,11 @@ TEST_F(WindowSystem, AFullWindowOpensAtOnceWithItsEvents) {
 }
 
 TEST_F(WindowSystem, APopupOpensOverTheFullWindowAndReturnsToItWithoutReshowingIt) {
+    testing_support::LogCapture capture;
     ui->ShowWindow<FullA>();
     ui->ShowWindow<PopupP>();
+    EXPECT_EQ(capture.Count(engine::LogLevel::Info, "window shown: A"), 1);
+    EXPECT_EQ(capture.Count(engine::LogLevel::Info, "window shown: P"), 1) << "popups are logged too";
     EXPECT_TRUE(Visible(*a)) << "popups never hide what is under them";
     EXPECT_TRUE(Visible(*p));
     EXPECT_EQ(Stack(), (std::vector<Window*>{a, p}));
@@ -136,6 +139,7 @@ TEST_F(WindowSystem, APopupOpensOverTheFullWindowAndReturnsToItWithoutReshowingI
         << "drawn above the other windows";
 
     log.clear();
+    capture.Clear();
     ui->ReturnToPreviousWindow();
     Run(0.25f);
     EXPECT_TRUE(Visible(*p)) << "hiding with its animation";
@@ -145,6 +149,7 @@ TEST_F(WindowSystem, APopupOpensOverTheFullWindowAndReturnsToItWithoutReshowingI
     EXPECT_EQ(ui->Current(), a);
     EXPECT_EQ(log, std::vector<std::string>{"hidden P"}) << "the full window is not shown again";
     EXPECT_EQ(a->afterShown, 1);
+    EXPECT_EQ(capture.Count(engine::LogLevel::Info, "window shown"), 0);
 }
 
 TEST_F(WindowSystem, AFullWindowClosesTheTopPopupAtOnceAndAnimatesTheLastTwo) {
