@@ -97,8 +97,6 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     self = std::move(*it);
     from.erase(it);
 
-    if (_parent)
-        _parent->_transform.ChildLeft();
     Scene* scene = parent ? parent->_scene : _scene;
     _parent = parent;
     (parent ? parent->_children : scene->_roots).push_back(std::move(self));

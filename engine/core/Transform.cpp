@@ -20,7 +20,7 @@ void Transform::SetLocalPosition(Vec3 p) {
 
 void Transform::SetLocalRotation(Quat q) {
     _localRotation = glm::normalize(q);
-    Touch(false);
+    Touch();
 }
 
 void Transform::SetLocalScale(Vec3 s) {
@@ -105,21 +105,8 @@ namespace {
 uint64_t g_lastStamp = 0; // main thread only
 } // namespace
 
-void Transform::Touch(bool moved) {
+void Transform::Touch() {
     _version = ++g_lastStamp;
-    StampUpwards(_version, moved);
-}
-
-void Transform::ChildLeft() {
-    StampUpwards(++g_lastStamp, true);
-}
-
-void Transform::StampUpwards(uint64_t stamp, bool moved) {
-    for (Transform* t = this; t; t = t->Parent()) {
-        t->_subtreeVersion = stamp;
-        if (moved)
-            t->_subtreeMoveVersion = stamp;
-    }
 }
 
 uint64_t Transform::HierarchyVersion() const {

@@ -1,8 +1,7 @@
 // engine/core/Transform: a scene object's position, rotation and scale, local to its parent,
 // with world-space views derived on demand (nothing cached, so nothing goes stale).
 // `HierarchyVersion` changes whenever this transform or any ancestor changes; systems that mirror
-// transforms (physics, rendering) compare it instead of rereading every matrix. `SubtreeVersion`
-// changes whenever this transform or any descendant does, so a whole still branch is skipped at once.
+// transforms (physics, rendering) compare it instead of rereading every matrix.
 // Main thread only; any phase.
 #pragma once
 
@@ -58,25 +57,16 @@ public:
     void LookAt(Vec3 target, Vec3 up = Vec3(0, 1, 0));
 
     uint64_t HierarchyVersion() const;
-    // Newest change of this transform or anything under it, a child joining or leaving included.
-    uint64_t SubtreeVersion() const { return _subtreeVersion; }
-    // The same, leaving out rotations: a watcher of reparenting or of moved pivots passes over a
-    // branch that only turned (ripe crops sway all day).
-    uint64_t SubtreeMoveVersion() const { return _subtreeMoveVersion; }
 
 private:
     friend class SceneObject;
-    void Touch(bool moved = true);
-    void ChildLeft();
-    void StampUpwards(uint64_t stamp, bool moved);
+    void Touch();
 
     SceneObject* _owner;
     Vec3 _localPosition{0.0f};
     Quat _localRotation = kIdentityRotation;
     Vec3 _localScale{1.0f};
     uint64_t _version = 0;
-    uint64_t _subtreeVersion = 0;
-    uint64_t _subtreeMoveVersion = 0;
 };
 
 } // namespace engine

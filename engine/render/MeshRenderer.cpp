@@ -2,9 +2,6 @@
 
 #include "engine/core/SceneObject.h"
 
-#include <algorithm>
-#include <cmath>
-
 namespace engine {
 
 MeshRenderer::MeshRenderer(const MeshRenderer& other)
@@ -16,21 +13,6 @@ void MeshRenderer::Awake() {
     if (!_world)
         _world = RenderWorld::RefOf(RenderWorld::Of(Scenes()));
     ResolveNames();
-}
-
-void MeshRenderer::SetMesh(MeshId mesh) {
-    _mesh = mesh;
-    ShapeChanged();
-}
-
-void MeshRenderer::SetMaterial(MaterialId material) {
-    _material = material;
-    ShapeChanged();
-}
-
-void MeshRenderer::ShapeChanged() {
-    if (RenderWorld* world = _world.Get())
-        world->RefreshBounds(*this);
 }
 
 void MeshRenderer::SetModel(std::shared_ptr<const ModelDescription> model) {
@@ -73,7 +55,6 @@ void MeshRenderer::ResolveNames() {
             _material = resources.AddMaterial(look);
         }
     }
-    ShapeChanged();
 }
 
 void MeshRenderer::OnEnable() {
@@ -110,33 +91,8 @@ Bounds MeshRenderer::WorldBounds() const {
     return _world->Resources().MeshBounds(_mesh).Transformed(WorldMatrix());
 }
 
-const Transform* MeshRenderer::CullTransform() const {
-    return &Object().GetTransform();
-}
-
-bool MeshRenderer::WorldSphere(uint64_t transformVersion, Vec3& center, float& radius) const {
-    if (!_world || !_mesh || !_material)
-        return false;
-    const Bounds& local = _world->Resources().MeshBounds(_mesh);
-    if (local.Empty())
-        return false;
-    if (transformVersion != _matrixVersion) {
-        _worldMatrix = Object().GetTransform().LocalToWorld();
-        _matrixVersion = transformVersion;
-    }
-    // The sphere DrawList::Build tests, a hair larger so rounding never drops what it would keep.
-    const Mat4& m = _worldMatrix;
-    center = Vec3(m * Vec4(local.Center(), 1.0f));
-    const float scale2 =
-        std::max(std::max(glm::dot(Vec3(m[0]), Vec3(m[0])), glm::dot(Vec3(m[1]), Vec3(m[1]))),
-                 glm::dot(Vec3(m[2]), Vec3(m[2])));
-    radius = glm::length(local.Extents()) * std::sqrt(scale2) * 1.001f + 1e-4f;
-    return true;
-}
-
 void MeshRenderer::SubmitTo(SubmitContext& context) {
-    const bool current = context.transformVersion != UINT64_MAX && context.transformVersion == _matrixVersion;
-    context.draws.Submit(_mesh, _material, current ? _worldMatrix : WorldMatrix(), Color(), _castShadows);
+    context.draws.Submit(_mesh, _material, WorldMatrix(), Color(), _castShadows);
 }
 
 } // namespace engine

@@ -27,9 +27,9 @@ public:
     void Construct(RenderWorld* world) { _world = RenderWorld::RefOf(world); }
 
     MeshId Mesh() const { return _mesh; }
-    void SetMesh(MeshId mesh);
+    void SetMesh(MeshId mesh) { _mesh = mesh; }
     MaterialId Material() const { return _material; }
-    void SetMaterial(MaterialId material);
+    void SetMaterial(MaterialId material) { _material = material; }
 
     // ---- per-renderer overrides
     void SetColor(Rgba color) { _override = color; }
@@ -58,13 +58,10 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void SubmitTo(SubmitContext& context) override;
-    const Transform* CullTransform() const override;
-    bool WorldSphere(uint64_t transformVersion, Vec3& center, float& radius) const override;
 
 private:
     const Mat4& WorldMatrix() const;
     void ResolveNames();
-    void ShapeChanged();
 
     RenderWorldRef _world;
     MeshId _mesh;

@@ -55,8 +55,6 @@ public:
     const MeshData* GetMesh(MeshId id) const;
     const Bounds& MeshBounds(MeshId id) const; // empty bounds for an unknown id
     uint32_t MeshVersion(MeshId id) const;
-    // Counts UpdateMesh calls, so whoever keeps bounds of meshes knows when to look again.
-    uint64_t MeshUpdates() const { return _meshUpdates; }
     MeshId FindMesh(const std::string& name) const;
     size_t MeshCount() const { return _meshes.size(); }
 
@@ -90,7 +88,6 @@ private:
     std::vector<Material> _materials;
     std::vector<TextureEntry> _textures;
     TextureId _white;
-    uint64_t _meshUpdates = 0;
 };
 
 } // namespace engine

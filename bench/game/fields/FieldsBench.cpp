@@ -1,8 +1,8 @@
 // A stress farm: 100 fields of 100 authored tiles each, one of them worked by a machine whose
 // attachment box sweeps serpentine rows over it and mounts whatever the field's stage asks for. Frame
 // time with 1, 10 and 100 fields (idle tiles must add nothing per frame), with the idle fields bare
-// and ripe (a ripe crop sways), the 100-field frame followed by the renderer's collection of it (and
-// that collection timed alone), and one sweep that touches 50 tiles in a physics step.
+// and ripe (a ripe crop sways), the 100-field frame followed by the renderer's collection of it, and
+// one sweep that touches 50 tiles in a physics step.
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/SceneManager.h"
 #include "engine/di/Container.h"
@@ -277,28 +277,6 @@ void StressFarmFrameAndCollect(benchmark::State& state, bool ripeIdle) {
     state.counters["swaying crops"] = static_cast<double>(farm.tweens.Swings().PlayingCount());
 }
 
-// The collection alone, the frame before it untimed: what the renderer's side costs once the
-// tweens and the machine have moved what they move.
-void StressFarmCollectOnly(benchmark::State& state) {
-    StressFarm farm(100, state.range(1) != 0);
-    SceneObject& eye = farm.scene->CreateObject("Camera");
-    const bool wholeFarm = state.range(0) != 0;
-    eye.GetTransform().SetPosition(wholeFarm ? Vec3(60, 140, -40) : Vec3(5, 14, -8));
-    eye.GetTransform().LookAt(wholeFarm ? Vec3(60, 0, 55) : Vec3(5, 0, 5));
-    eye.AddComponent<Camera>().SetClipPlanes(0.3f, 400.0f);
-    RenderFrame frame;
-    for (auto _ : state) {
-        state.PauseTiming();
-        farm.Frames(1);
-        state.ResumeTiming();
-        farm.renderWorld.Collect(frame);
-        PrepareFrame(frame, farm.renderResources);
-        benchmark::DoNotOptimize(frame.draws->Instances().data());
-    }
-    state.counters["visible"] = frame.draws->Stats().visible;
-    state.counters["swaying crops"] = static_cast<double>(farm.tweens.Swings().PlayingCount());
-}
-
 void StressFarmFrameAndCollectBareIdle(benchmark::State& state) {
     StressFarmFrameAndCollect(state, false);
 }
@@ -342,10 +320,3 @@ BENCHMARK(AttachmentSweepOf50Tiles)->Unit(benchmark::kMicrosecond);
 // Argument: 0 for the camera over the worked field, 1 for the whole farm in view.
 BENCHMARK(StressFarmFrameAndCollectBareIdle)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(StressFarmFrameAndCollectRipeIdle)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-// Arguments: camera (0 over the worked field, 1 the whole farm), idle fields (0 bare, 1 ripe).
-BENCHMARK(StressFarmCollectOnly)
-    ->Args({0, 0})
-    ->Args({1, 0})
-    ->Args({0, 1})
-    ->Args({1, 1})
-    ->Unit(benchmark::kMicrosecond);

@@ -247,69 +247,6 @@ TEST(TransformTest, WorldPoseComposesThroughParents) {
     EXPECT_EQ(scene.RootCount(), 2u);
 }
 
-struct SubtreeCase {
-    const char* name;
-    void (*change)(SceneObject& leaf, SceneObject& elsewhere);
-    bool moved; // anything but a turn in place
-};
-
-class TransformSubtree : public ::testing::TestWithParam<SubtreeCase> {};
-
-TEST_P(TransformSubtree, AChangeStampsItsAncestorsAndNothingBeside) {
-    FrameLoop loop;
-    SceneManager scenes(loop);
-    Scene& scene = scenes.CreateScene("T");
-    SceneObject& root = scene.CreateObject("Root");
-    SceneObject& branch = root.CreateChild("Branch");
-    SceneObject& leaf = branch.CreateChild("Leaf");
-    SceneObject& sibling = root.CreateChild("Sibling");
-    SceneObject& elsewhere = scene.CreateObject("Elsewhere");
-    SceneObject* watched[] = {&root, &branch, &leaf, &sibling, &elsewhere};
-    uint64_t any[5], moves[5];
-    for (int i = 0; i < 5; ++i) {
-        any[i] = watched[i]->GetTransform().SubtreeVersion();
-        moves[i] = watched[i]->GetTransform().SubtreeMoveVersion();
-    }
-    GetParam().change(leaf, elsewhere);
-    for (int i : {0, 1}) { // the old chain above the leaf
-        EXPECT_NE(watched[i]->GetTransform().SubtreeVersion(), any[i]) << watched[i]->Name();
-        EXPECT_EQ(watched[i]->GetTransform().SubtreeMoveVersion() != moves[i], GetParam().moved)
-            << watched[i]->Name();
-    }
-    EXPECT_EQ(sibling.GetTransform().SubtreeVersion(), any[3]) << "a sibling's branch did not change";
-    const bool joinedElsewhere = leaf.Parent() == &elsewhere;
-    EXPECT_EQ(elsewhere.GetTransform().SubtreeVersion() != any[4], joinedElsewhere);
-    EXPECT_EQ(elsewhere.GetTransform().SubtreeMoveVersion() != moves[4], joinedElsewhere);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Changes, TransformSubtree,
-    ::testing::Values(
-        SubtreeCase{"Position",
-                    [](SceneObject& l, SceneObject&) {
-                        l.GetTransform().SetLocalPosition({1, 0, 0});
-                    },
-                    true},
-        SubtreeCase{"Scale",
-                    [](SceneObject& l, SceneObject&) {
-                        l.GetTransform().SetLocalScale({2, 2, 2});
-                    },
-                    true},
-        SubtreeCase{"Turn",
-                    [](SceneObject& l, SceneObject&) {
-                        l.GetTransform().SetLocalEulerAngles({0, 30, 0});
-                    },
-                    false},
-        SubtreeCase{"WorldTurn",
-                    [](SceneObject& l, SceneObject&) {
-                        l.GetTransform().SetEulerAngles({10, 0, 0});
-                    },
-                    false},
-        SubtreeCase{"MovedAway", [](SceneObject& l, SceneObject& e) { l.SetParent(&e, false); }, true},
-        SubtreeCase{"MovedAwayKeepingItsPose", [](SceneObject& l, SceneObject& e) { l.SetParent(&e); }, true},
-        SubtreeCase{"BecameARoot", [](SceneObject& l, SceneObject&) { l.SetParent(nullptr); }, true}),
-    [](const auto& info) { return std::string(info.param.name); });
-
 TEST(TransformTest, EulerRoundTripAndLookRotation) {
     const Vec3 angles[] = {{0, 0, 0}, {30, 45, 0}, {-20, 170, 10}, {0, -90, 0}};
     for (Vec3 a : angles) {
