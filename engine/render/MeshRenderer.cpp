@@ -39,10 +39,11 @@ void MeshRenderer::ResolveNames() {
         return;
     RenderResources& resources = world->Resources();
     if (!_mesh && _model) {
-        // Every tile of a field names the same model: bake it once, then share the mesh by its name.
-        _mesh = resources.FindMesh(_model->name);
+        // Every tile of a field names the same model: bake it once, then share the mesh by its key.
+        const std::string key = MeshKey(*_model);
+        _mesh = resources.FindMesh(key);
         if (!_mesh)
-            _mesh = resources.AddMesh(BuildModel(*_model), _model->name);
+            _mesh = resources.AddMesh(BuildModel(*_model), key);
     } else if (!_mesh && !_meshName.empty()) {
         _mesh = resources.FindMesh(_meshName);
     }

@@ -2,6 +2,10 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
 namespace engine {
 
 MeshData BuildPrimitive(const ModelPart& part) {
@@ -22,6 +26,33 @@ MeshData BuildPrimitive(const ModelPart& part) {
         return MakePlane(Vec2(1), segments > 0 ? segments : 1);
     }
     return {};
+}
+
+std::string MeshKey(const ModelDescription& model) {
+    // FNV-1a over every field that changes the baked mesh.
+    std::uint64_t hash = 14695981039346656037ull;
+    auto mix = [&hash](const void* data, size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i)
+            hash = (hash ^ bytes[i]) * 1099511628211ull;
+    };
+    auto mixFloats = [&mix](std::initializer_list<float> values) {
+        for (float v : values) {
+            const float normalised = v == 0.0f ? 0.0f : v; // -0 and 0 bake the same
+            mix(&normalised, sizeof normalised);
+        }
+    };
+    for (const ModelPart& part : model.parts) {
+        const auto shape = static_cast<std::uint8_t>(part.shape);
+        mix(&shape, sizeof shape);
+        mixFloats({part.size.x, part.size.y, part.size.z, part.position.x, part.position.y, part.position.z,
+                   part.rotation.x, part.rotation.y, part.rotation.z, part.color.r, part.color.g,
+                   part.color.b, part.color.a, part.roundness});
+        mix(&part.segments, sizeof part.segments);
+    }
+    char digest[17];
+    std::snprintf(digest, sizeof digest, "%016llx", static_cast<unsigned long long>(hash));
+    return model.name + "#" + digest;
 }
 
 MeshData BuildModel(const ModelDescription& model) {

@@ -30,6 +30,9 @@ struct ModelDescription {
 };
 
 MeshData BuildPrimitive(const ModelPart& part);
+// The name a baked model is shared under: its own name and a digest of its parts, so models that share
+// a name but differ in their parts never draw as one another.
+std::string MeshKey(const ModelDescription& model);
 // One mesh in model space: every part coloured and placed. One mesh means one draw per model look.
 MeshData BuildModel(const ModelDescription& model);
 

@@ -52,6 +52,22 @@ constexpr const char* kCrop = R"({
 
 } // namespace
 
+TEST_F(RenderContent, ModelsSharingANameButNotTheirPartsBakeApart) {
+    Write("templates/Green.json",
+          R"({"name": "Green", "components": {"MeshRenderer": {"model": {"name": "Tree",
+        "parts": [{"shape": "Cone", "size": [1, 2, 1], "color": "#2E8B57"}]}}}})");
+    Write("templates/Tall.json", R"({"name": "Tall", "components": {"MeshRenderer": {"model": {"name": "Tree",
+        "parts": [{"shape": "Cone", "size": [1, 3, 1], "color": "#2E8B57"}]}}}})");
+    const size_t meshesBefore = resources.MeshCount();
+    MeshRenderer* green = Library().Instantiate(scenes, "Green").GetComponent<MeshRenderer>();
+    MeshRenderer* tall = Library().Instantiate(scenes, "Tall").GetComponent<MeshRenderer>();
+    MeshRenderer* again = Library().Instantiate(scenes, "Green").GetComponent<MeshRenderer>();
+    ASSERT_TRUE(green && tall && again);
+    EXPECT_NE(green->Mesh(), tall->Mesh()) << "a taller tree of the same name is its own mesh";
+    EXPECT_EQ(green->Mesh(), again->Mesh());
+    EXPECT_EQ(resources.MeshCount(), meshesBefore + 2);
+}
+
 TEST_F(RenderContent, ModelsBakeOncePerNameAndMaterialsAreSharedByName) {
     Write("templates/Crop.json", kCrop);
     const size_t meshesBefore = resources.MeshCount();
@@ -63,7 +79,6 @@ TEST_F(RenderContent, ModelsBakeOncePerNameAndMaterialsAreSharedByName) {
     EXPECT_EQ(resources.MeshCount(), meshesBefore + 1) << "the second copy reuses the baked mesh";
     EXPECT_TRUE(ra->Mesh());
     EXPECT_EQ(ra->Mesh(), rb->Mesh());
-    EXPECT_EQ(ra->Mesh(), resources.FindMesh("Sprout"));
     ModelPart stalk;
     stalk.shape = PrimitiveShape::Cylinder;
     ModelPart ear;
@@ -102,7 +117,7 @@ TEST_F(RenderContent, ARendererWithoutAWorldKeepsItsNamesForLater) {
     SceneObject& o = scene.CreateObject("Late");
     MeshRenderer& r = o.AddComponent<MeshRenderer>();
     r.SetModel(model);
-    EXPECT_EQ(r.Mesh(), resources.FindMesh("Lonely")) << "a renderer already in a world bakes at once";
+    EXPECT_EQ(r.Mesh(), resources.FindMesh(MeshKey(*model))) << "a renderer already in a world bakes at once";
 }
 
 TEST_F(RenderContent, SpritesAndRejectedModels) {
