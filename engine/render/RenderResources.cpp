@@ -44,7 +44,17 @@ MeshId RenderResources::FindMesh(const std::string& name) const {
     for (size_t i = 0; i < _meshes.size(); ++i)
         if (_meshes[i].name == name)
             return MeshId{static_cast<uint32_t>(i + 1)};
+    // A baked model is kept under its name and a digest of its parts; its model name finds the first.
+    const std::string model = name + "#";
+    for (size_t i = 0; i < _meshes.size(); ++i)
+        if (_meshes[i].name.rfind(model, 0) == 0)
+            return MeshId{static_cast<uint32_t>(i + 1)};
     return {};
+}
+
+const std::string& RenderResources::MeshName(MeshId id) const {
+    static const std::string none;
+    return id.value >= 1 && id.value <= _meshes.size() ? _meshes[id.value - 1].name : none;
 }
 
 MaterialId RenderResources::AddMaterial(Material material) {

@@ -55,7 +55,10 @@ public:
     const MeshData* GetMesh(MeshId id) const;
     const Bounds& MeshBounds(MeshId id) const; // empty bounds for an unknown id
     uint32_t MeshVersion(MeshId id) const;
+    // By the exact name it was added under, else the first model baked under that model name.
     MeshId FindMesh(const std::string& name) const;
+    // The name a mesh was added under; empty for an unknown id.
+    const std::string& MeshName(MeshId id) const;
     size_t MeshCount() const { return _meshes.size(); }
 
     MaterialId AddMaterial(Material material);

@@ -66,6 +66,9 @@ TEST_F(RenderContent, ModelsSharingANameButNotTheirPartsBakeApart) {
     EXPECT_NE(green->Mesh(), tall->Mesh()) << "a taller tree of the same name is its own mesh";
     EXPECT_EQ(green->Mesh(), again->Mesh());
     EXPECT_EQ(resources.MeshCount(), meshesBefore + 2);
+    EXPECT_EQ(resources.MeshName(tall->Mesh()).rfind("Tree#", 0), 0u) << resources.MeshName(tall->Mesh());
+    EXPECT_EQ(resources.MeshName(MeshId{}), "");
+    EXPECT_EQ(resources.FindMesh("Tree"), green->Mesh()) << "content naming the model finds the first baked";
 }
 
 TEST_F(RenderContent, ModelsBakeOncePerNameAndMaterialsAreSharedByName) {

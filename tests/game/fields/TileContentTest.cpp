@@ -93,14 +93,14 @@ TEST_F(AuthoredFields, EveryCropsFieldGrowsItsOwnCropOnTwentyTiles) {
         EXPECT_EQ(tile.FruitItems().size(), c.fruit) << c.field;
         const MeshRenderer* fruit = tile.FruitItems()[0]->Object().GetComponent<MeshRenderer>();
         ASSERT_TRUE(fruit) << c.field;
-        EXPECT_EQ(fruit->Mesh(), resources.FindMesh(c.fruitMesh))
-            << "thrown fruit show the same mesh: " << c.field;
+        EXPECT_EQ(resources.MeshName(fruit->Mesh()).rfind(std::string(c.fruitMesh) + "#", 0), 0u)
+            << "thrown fruit show the crop's model: " << c.field;
         EXPECT_EQ(tile.MeshRenderer()->Material(), field->SowingTiles[8]->MeshRenderer()->Material())
             << "one ground material for every tile: " << c.field;
         SceneObject* sign = object.Find("Sign");
         ASSERT_TRUE(sign) << c.field;
         EXPECT_TRUE(sign->ActiveSelf()) << c.field;
-        EXPECT_EQ(sign->Find("Crop")->GetComponent<MeshRenderer>()->Mesh(), resources.FindMesh(c.fruitMesh))
+        EXPECT_EQ(sign->Find("Crop")->GetComponent<MeshRenderer>()->Mesh(), fruit->Mesh())
             << "the sign shows the crop: " << c.field;
 
         Farm::Touch(*field, MachineAttachmentType::Planting);

@@ -1,10 +1,10 @@
 // The game binary from the outside: the content check a developer runs before committing content, a
 // headless run, and a stop by signal that still saves.
+#include "tests/support/RunCommand.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -20,29 +20,14 @@ extern char** environ;
 
 namespace {
 
-struct RunResult {
-    int exitCode;
-    std::string output; // stdout and stderr
-};
-
-RunResult Furrow(const std::string& arguments) {
-    std::string command = std::string(FURROW_BINARY) + " " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    RunResult run{-1, ""};
-    if (!pipe)
-        return run;
-    std::array<char, 512> buffer;
-    while (std::fgets(buffer.data(), buffer.size(), pipe))
-        run.output += buffer.data();
-    int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+testing_support::CommandResult Furrow(const std::string& arguments) {
+    return testing_support::RunCommand(std::string(FURROW_BINARY) + " " + arguments);
 }
 
 } // namespace
 
 TEST(CheckContent, ShippedContentPassesAndBrokenContentPrintsItsOneErrorAndExitsOne) {
-    RunResult shipped = Furrow("--check-content");
+    testing_support::CommandResult shipped = Furrow("--check-content");
     EXPECT_EQ(shipped.exitCode, 0) << shipped.output;
     EXPECT_NE(shipped.output.find("content ok"), std::string::npos) << shipped.output;
 
@@ -51,20 +36,22 @@ TEST(CheckContent, ShippedContentPassesAndBrokenContentPrintsItsOneErrorAndExits
     std::ofstream(dir.Path() / "scenes/Level_Tutorial.json")
         << R"({"objects": [{"name": "Farm", "children": [{"name": "Plot3", "children": [
               {"name": "Field", "components": {"StartupManager": {"_loadingProgress": 3}}}]}]}]})";
-    RunResult broken = Furrow("--check-content --content " + dir.Path().string());
+    testing_support::CommandResult broken = Furrow("--check-content --content " + dir.Path().string());
     EXPECT_EQ(broken.exitCode, 1);
     EXPECT_EQ(broken.output,
               "content/scenes/Level_Tutorial.json: /Farm/Plot3/Field: StartupManager._loadingProgress: "
               "expected a path to an object, got 3\n");
 
-    RunResult missing = Furrow("--check-content --content " + (dir.Path() / "nowhere").string());
+    testing_support::CommandResult missing =
+        Furrow("--check-content --content " + (dir.Path() / "nowhere").string());
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_NE(missing.output.find("not a content folder"), std::string::npos) << missing.output;
 }
 
 TEST(GameBinary, AHeadlessRunBootsTheGameAndLeavesTheProfileSaved) {
     testing_support::TempDir data;
-    RunResult run = Furrow("--headless --frames 120 --fixed-dt 0.05 --data-dir " + data.Path().string());
+    testing_support::CommandResult run =
+        Furrow("--headless --frames 120 --fixed-dt 0.05 --data-dir " + data.Path().string());
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_TRUE(std::filesystem::exists(data.Path() / "profile.sqlite3"));
 }
@@ -115,7 +102,7 @@ std::vector<std::string> LinesStartingWith(const std::string& output, const std:
 
 TEST(GameBinary, LogLevelInfoTellsEachSceneLoadAndTheShownWindowOnce) {
     testing_support::TempDir data;
-    RunResult run =
+    testing_support::CommandResult run =
         Furrow("--headless --frames 120 --fixed-dt 0.05 --log-level info --data-dir " + data.Path().string());
     ASSERT_EQ(run.exitCode, 0) << run.output;
     std::vector<std::string> expected = {"[info] scene loaded: Startup", "[info] scene loaded: UICommon",
@@ -132,18 +119,18 @@ TEST(GameBinary, LogLevelInfoTellsEachSceneLoadAndTheShownWindowOnce) {
 TEST(GameBinary, TheDefaultAndErrorLevelsKeepTheQuieterLinesOut) {
     testing_support::TempDir data;
     const std::string common = "--headless --frames 60 --fixed-dt 0.05 --data-dir " + data.Path().string();
-    RunResult quiet = Furrow(common);
+    testing_support::CommandResult quiet = Furrow(common);
     ASSERT_EQ(quiet.exitCode, 0) << quiet.output;
     EXPECT_TRUE(LinesStartingWith(quiet.output, "[info] ").empty()) << quiet.output;
 
-    RunResult errorsOnly = Furrow(common + " --log-level error");
+    testing_support::CommandResult errorsOnly = Furrow(common + " --log-level error");
     ASSERT_EQ(errorsOnly.exitCode, 0) << errorsOnly.output;
     EXPECT_TRUE(LinesStartingWith(errorsOnly.output, "[info] ").empty()) << errorsOnly.output;
     EXPECT_TRUE(LinesStartingWith(errorsOnly.output, "[warning] ").empty()) << errorsOnly.output;
 }
 
 TEST(GameBinary, AnUnknownLogLevelPrintsTheUsageAndExitsTwo) {
-    RunResult run = Furrow("--headless --frames 1 --log-level loud");
+    testing_support::CommandResult run = Furrow("--headless --frames 1 --log-level loud");
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.output.rfind("furrow: --log-level expects info, warn or error, got \"loud\"\n", 0), 0u)
         << run.output;

@@ -14,18 +14,16 @@
 #include "game/startup/GameContent.h"
 #include "game/startup/LevelSceneInstaller.h"
 #include "game/ui/CameraRigSettings.h"
+#include "tests/support/RunCommand.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 using namespace furrow;
@@ -82,23 +80,8 @@ PlantingField* FieldOnPlot(const std::vector<PlantingField*>& fields, int plot) 
     return nullptr;
 }
 
-struct RunResult {
-    int exitCode = -1;
-    std::string output; // stdout and stderr
-};
-
-RunResult Furrow(const std::string& arguments) {
-    const std::string command = std::string(FURROW_BINARY) + " " + arguments + " 2>&1";
-    RunResult run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
-    std::array<char, 512> buffer;
-    while (std::fgets(buffer.data(), buffer.size(), pipe))
-        run.output += buffer.data();
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+testing_support::CommandResult Furrow(const std::string& arguments) {
+    return testing_support::RunCommand(std::string(FURROW_BINARY) + " " + arguments);
 }
 
 } // namespace
@@ -187,8 +170,9 @@ TEST(LevelScenes, TheBotPlaysTheFirstFieldOfTheLevelASavePastTheTutorialChooses)
         ASSERT_NE(first, nullptr);
         crop = EnumTraits<HarvestType>::ToName(first->HarvestType);
     }
-    const RunResult run = Furrow("--headless --seed 7 --autoplay field-cycle --content " +
-                                 RealContent().string() + " --data-dir " + data.Path().string());
+    const testing_support::CommandResult run =
+        Furrow("--headless --seed 7 --autoplay field-cycle --content " + RealContent().string() +
+               " --data-dir " + data.Path().string());
     ASSERT_EQ(run.exitCode, 0) << run.output;
     size_t at = 0;
     for (const std::string& line :

@@ -2,16 +2,14 @@
 // frames show the loading screen with its bar filling, later frames the farm with the loading screen gone.
 // Skipped where xvfb-run is not installed.
 #include "engine/render/Image.h"
+#include "tests/support/RunCommand.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace {
@@ -114,19 +112,12 @@ protected:
                     " && ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy " + FURROW_BINARY + " --frames " +
                     n + " --fixed-dt 0.05 --data-dir " + data + " --screenshot " + Shot(frames);
         }
-        const std::string command = "xvfb-run -a -n " + std::to_string(display) +
-                                    " -s '-screen 0 1280x1024x24' sh -c '" + runs + "' 2>&1";
+        const std::string command =
+            "xvfb-run -a -n " + std::to_string(display) + " -s '-screen 0 1280x1024x24' sh -c '" + runs + "'";
         std::vector<engine::Image> images;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) {
-            ADD_FAILURE() << "cannot run " << command;
-            return images;
-        }
-        std::array<char, 512> buffer;
-        while (std::fgets(buffer.data(), buffer.size(), pipe))
-            output += buffer.data();
-        const int status = pclose(pipe);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+        const testing_support::CommandResult run = testing_support::RunCommand(command);
+        output += run.output;
+        EXPECT_EQ(run.exitCode, 0) << output;
         for (int frames : frameCounts)
             images.push_back(engine::ReadImage(Shot(frames)));
         return images;
