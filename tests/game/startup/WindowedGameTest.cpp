@@ -112,8 +112,8 @@ protected:
                     " && ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy " + FURROW_BINARY + " --frames " +
                     n + " --fixed-dt 0.05 --data-dir " + data + " --screenshot " + Shot(frames);
         }
-        const std::string command =
-            "xvfb-run -a -n " + std::to_string(display) + " -s '-screen 0 1280x1024x24' sh -c '" + runs + "'";
+        const std::string command = "xvfb-run -a -n " + std::to_string(display) +
+                                    " -s '-screen 0 1280x1024x24 -noreset' sh -c '" + runs + "'";
         std::vector<engine::Image> images;
         const testing_support::CommandResult run = testing_support::RunCommand(command);
         output += run.output;

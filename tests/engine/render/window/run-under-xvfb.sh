@@ -4,4 +4,6 @@ if ! command -v xvfb-run >/dev/null 2>&1; then
   echo "skipped: xvfb-run is not installed (the xvfb and xauth packages provide it)"
   exit 77
 fi
-exec xvfb-run -a -s "-screen 0 1280x1024x24" "$@"
+# -noreset: the suite opens several windows one after another, and a server resetting after its last
+# client left refuses the next one for a moment.
+exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$@"
