@@ -15,8 +15,15 @@
 #include "game/startup/GameContent.h"
 #include "game/startup/ProjectContextInstaller.h"
 #include "game/startup/StartupManager.h"
+#include "game/support/AudioManager.h"
+#include "game/support/ParticlesManager.h"
+#include "game/support/PoolManager.h"
 #include "game/ui/JoystickController.h"
+#include "game/ui/UIFader.h"
+#include "game/ui/UIOverlayMessage.h"
 #include "game/ui/UISystem.h"
+#include "game/ui/UITutorialMessage.h"
+#include "game/ui/UIWorldProgressBar.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
@@ -24,6 +31,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <vector>
 
 using namespace furrow;
 
@@ -271,6 +279,36 @@ void Touch(JoystickController& joystick) {
 }
 
 } // namespace
+
+TEST(RealContent, TheResidentManagersComeFromTheirTemplatesInTableOrderAndOutliveLevelLoads) {
+    testing_support::TempDir data;
+    GameOptions options;
+    options.contentDir = RealContent();
+    options.dataDir = data.Path();
+    Game game(options);
+    game.Loop().SetFixedFrameDelta(0.1f);
+    game.Boot();
+    engine::Container& container = game.Container();
+    const std::vector<engine::Component*> managers = {container.TryResolve<PoolManager>(),
+                                                      container.TryResolve<AudioManager>(),
+                                                      container.TryResolve<ParticlesManager>(),
+                                                      container.TryResolve<UIOverlayMessage>(),
+                                                      container.TryResolve<UIWorldProgressBar>(),
+                                                      container.TryResolve<UITutorialMessage>(),
+                                                      container.TryResolve<UIFader>()};
+    engine::SceneObject* root = game.Scenes().PersistentScene().Find("ProjectContext");
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(root->ChildCount(), managers.size());
+    for (size_t i = 0; i < managers.size(); ++i) {
+        ASSERT_NE(managers[i], nullptr) << i;
+        EXPECT_EQ(&managers[i]->Object(), &root->Child(i)) << "made in table order: " << i;
+    }
+    for (int frame = 0; frame < 300; ++frame)
+        game.Loop().Tick(0);
+    ASSERT_EQ(game.Scenes().ActiveScene()->Name(), "Level_Tutorial");
+    EXPECT_EQ(container.TryResolve<PoolManager>(), managers[0]) << "the same manager after the level loaded";
+    EXPECT_EQ(root->ChildCount(), managers.size());
+}
 
 TEST(RealContent, TheMainWindowWaitsForTheFirstTouchWhichStartsTheDayAndShowsTheGameWindow) {
     testing_support::TempDir data;
