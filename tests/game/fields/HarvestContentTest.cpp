@@ -3,11 +3,11 @@
 #include "game/fields/HarvestSettings.h"
 #include "game/machines/MachinesContent.h"
 #include "game/machines/UpgradeSettings.h"
+#include "tests/support/ShippedContent.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -138,9 +138,7 @@ struct AuthoredCrops : ::testing::Test {
     std::unique_ptr<UpgradeSettings> upgrades;
 
     void SetUp() override {
-        const char* root = std::getenv("FURROW_CONTENT_DIR");
-        if (!root)
-            root = FURROW_SOURCE_CONTENT_DIR;
+        const std::filesystem::path root = testing_support::ShippedContentDir();
         RegisterFieldsContent(registry);
         RegisterMachinesContent(registry);
         library = std::make_unique<engine::ContentLibrary>(root, registry);

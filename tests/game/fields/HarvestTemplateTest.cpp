@@ -13,8 +13,8 @@
 #include "game/support/PoolSettings.h"
 #include "game/support/SupportContent.h"
 #include "game/ui/InterfaceContent.h"
+#include "tests/support/ShippedContent.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -23,12 +23,6 @@ using namespace furrow;
 using harvest_test::HarvestFixture;
 
 namespace {
-
-std::filesystem::path ContentDir() {
-    if (const char* dir = std::getenv("FURROW_CONTENT_DIR"))
-        return dir;
-    return FURROW_SOURCE_CONTENT_DIR;
-}
 
 class AuthoredHarvest : public HarvestFixture {
 protected:
@@ -40,7 +34,7 @@ protected:
         RegisterInterfaceContent(registry);
         RegisterSupportContent(registry);
         RegisterFieldsContent(registry);
-        library = std::make_unique<ContentLibrary>(ContentDir(), registry);
+        library = std::make_unique<ContentLibrary>(testing_support::ShippedContentDir(), registry);
     }
     SceneObject& Build(const char* name, Scene& in) {
         return library->Template(name).Instantiate(scenes, &in.CreateObject("Holder"), &container);

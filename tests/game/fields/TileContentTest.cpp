@@ -4,20 +4,14 @@
 #include "engine/tween/TweenContent.h"
 #include "game/fields/FieldSign.h"
 #include "game/ui/InterfaceContent.h"
+#include "tests/support/ShippedContent.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 
 using namespace fields_test;
 
 namespace {
-
-std::filesystem::path ContentDir() {
-    if (const char* dir = std::getenv("FURROW_CONTENT_DIR"))
-        return dir;
-    return FURROW_SOURCE_CONTENT_DIR;
-}
 
 float Luminance(Rgba c) {
     return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
@@ -33,7 +27,7 @@ struct AuthoredFields : ::testing::Test {
     AuthoredFields() {
         RegisterTweenContent(farm.registry);
         RegisterInterfaceContent(farm.registry);
-        library = std::make_unique<ContentLibrary>(ContentDir(), farm.registry);
+        library = std::make_unique<ContentLibrary>(testing_support::ShippedContentDir(), farm.registry);
         farm.tileSettings = *library->LoadSettings<SowingTileSettings>();
         farm.harvestSettings = *library->LoadSettings<HarvestSettings>();
         farm.PreparePlots({0, 0, 0, 0});

@@ -10,8 +10,8 @@
 #include "game/machines/UpgradeHelper.h"
 #include "game/profile/IUser.h"
 #include "game/ui/SelfTweenController.h"
+#include "tests/support/ShippedContent.h"
 
-#include <cstdlib>
 
 namespace player_test {
 namespace {
@@ -22,8 +22,7 @@ protected:
     AuthoredPlayer() {
         RegisterTweenContent(registry);
         registry.Register<SelfTweenController>();
-        const char* root = std::getenv("FURROW_CONTENT_DIR");
-        authored = std::make_unique<ContentLibrary>(root ? root : FURROW_SOURCE_CONTENT_DIR, registry);
+        authored = std::make_unique<ContentLibrary>(testing_support::ShippedContentDir(), registry);
         characterSettings = *authored->LoadSettings<CharacterSettings>();
         speedAffectorSettings = *authored->LoadSettings<SpeedAffectorSettings>();
         upgradeSettings = *authored->LoadSettings<UpgradeSettings>();

@@ -2,11 +2,11 @@
 #include "game/machines/MachinesContent.h"
 #include "game/machines/UpgradeHelper.h"
 #include "game/machines/UpgradeSettings.h"
+#include "tests/support/ShippedContent.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -101,10 +101,7 @@ namespace {
 
 std::unique_ptr<UpgradeSettings> AuthoredCatalogue(engine::ComponentRegistry& registry,
                                                    std::unique_ptr<engine::ContentLibrary>& library) {
-    const char* root = std::getenv("FURROW_CONTENT_DIR");
-    if (!root)
-        root = FURROW_SOURCE_CONTENT_DIR;
-    library = std::make_unique<engine::ContentLibrary>(root, registry);
+    library = std::make_unique<engine::ContentLibrary>(testing_support::ShippedContentDir(), registry);
     return library->LoadSettings<UpgradeSettings>();
 }
 

@@ -6,20 +6,16 @@
 #include "game/frame/LevelFlowController.h"
 #include "game/machines/PlayerController.h"
 #include "game/startup/Game.h"
+#include "tests/support/ShippedContent.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <cmath>
 
 using namespace furrow;
 
 namespace {
-
-std::filesystem::path RealContent() {
-    const char* fromEnvironment = std::getenv("FURROW_CONTENT_DIR");
-    return fromEnvironment ? fromEnvironment : FURROW_SOURCE_CONTENT_DIR;
-}
 
 struct Push {
     const char* towards;
@@ -31,7 +27,7 @@ class FarmBounds : public ::testing::TestWithParam<Push> {};
 TEST_P(FarmBounds, APlayerPushingTowardsTheFenceStopsAtIt) {
     testing_support::TempDir data;
     GameOptions options;
-    options.contentDir = RealContent();
+    options.contentDir = testing_support::ShippedContentDir();
     options.dataDir = data.Path();
     Game game(options);
     game.Loop().SetFixedFrameDelta(1.0f / 60.0f);

@@ -15,13 +15,13 @@
 #include "game/startup/LevelSceneInstaller.h"
 #include "game/ui/CameraRigSettings.h"
 #include "tests/support/RunCommand.h"
+#include "tests/support/ShippedContent.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <climits>
-#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -30,17 +30,12 @@ using namespace furrow;
 
 namespace {
 
-std::filesystem::path RealContent() {
-    const char* fromEnvironment = std::getenv("FURROW_CONTENT_DIR");
-    return fromEnvironment ? fromEnvironment : FURROW_SOURCE_CONTENT_DIR;
-}
-
 // Level indices in play order up to the first scene that comes round again: the tutorial, every level,
 // one round of the looped ones.
 std::vector<std::pair<int, std::string>> LevelsInPlayOrder() {
     engine::ComponentRegistry registry;
     RegisterGameContent(registry);
-    engine::ContentLibrary content(RealContent(), registry);
+    engine::ContentLibrary content(testing_support::ShippedContentDir(), registry);
     auto settings = content.LoadSettings<LevelSettings>();
     std::vector<std::pair<int, std::string>> levels;
     for (int index = 0; index < 100; ++index) {
@@ -55,7 +50,7 @@ std::vector<std::pair<int, std::string>> LevelsInPlayOrder() {
 
 GameOptions OptionsFor(const testing_support::TempDir& data) {
     GameOptions options;
-    options.contentDir = RealContent();
+    options.contentDir = testing_support::ShippedContentDir();
     options.dataDir = data.Path();
     return options;
 }
@@ -171,8 +166,8 @@ TEST(LevelScenes, TheBotPlaysTheFirstFieldOfTheLevelASavePastTheTutorialChooses)
         crop = EnumTraits<HarvestType>::ToName(first->HarvestType);
     }
     const testing_support::CommandResult run =
-        Furrow("--headless --seed 7 --autoplay field-cycle --content " + RealContent().string() +
-               " --data-dir " + data.Path().string());
+        Furrow("--headless --seed 7 --autoplay field-cycle --content " +
+               testing_support::ShippedContentDir().string() + " --data-dir " + data.Path().string());
     ASSERT_EQ(run.exitCode, 0) << run.output;
     size_t at = 0;
     for (const std::string& line :

@@ -25,22 +25,17 @@
 #include "game/ui/UITutorialMessage.h"
 #include "game/ui/UIWorldProgressBar.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ShippedContent.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <vector>
 
 using namespace furrow;
 
 namespace {
-
-std::filesystem::path RealContent() {
-    const char* fromEnvironment = std::getenv("FURROW_CONTENT_DIR");
-    return fromEnvironment ? fromEnvironment : FURROW_SOURCE_CONTENT_DIR;
-}
 
 class FakeProgressData final : public IProgressData {
 public:
@@ -211,7 +206,7 @@ TEST_F(LoadingScreen, LayersFadeOutOneAfterAnotherInArrayOrder) {
 TEST(RealContent, EverySettingsTemplateAndSceneFileLoads) {
     engine::ComponentRegistry registry;
     RegisterGameContent(registry);
-    engine::ContentLibrary content(RealContent(), registry);
+    engine::ContentLibrary content(testing_support::ShippedContentDir(), registry);
     try {
         content.CheckAll();
     } catch (const engine::ContentError& error) {
@@ -229,7 +224,7 @@ TEST(RealContent, EverySettingsTemplateAndSceneFileLoads) {
 TEST(RealContent, TheGameBootsThroughTheLoadingScreenIntoTheTutorialLevelAndSavesAtShutdown) {
     testing_support::TempDir data;
     GameOptions options;
-    options.contentDir = RealContent();
+    options.contentDir = testing_support::ShippedContentDir();
     options.dataDir = data.Path();
     auto game = std::make_unique<Game>(options);
     game->Loop().SetFixedFrameDelta(0.1f);
@@ -283,7 +278,7 @@ void Touch(JoystickController& joystick) {
 TEST(RealContent, TheResidentManagersComeFromTheirTemplatesInTableOrderAndOutliveLevelLoads) {
     testing_support::TempDir data;
     GameOptions options;
-    options.contentDir = RealContent();
+    options.contentDir = testing_support::ShippedContentDir();
     options.dataDir = data.Path();
     Game game(options);
     game.Loop().SetFixedFrameDelta(0.1f);
@@ -313,7 +308,7 @@ TEST(RealContent, TheResidentManagersComeFromTheirTemplatesInTableOrderAndOutliv
 TEST(RealContent, TheMainWindowWaitsForTheFirstTouchWhichStartsTheDayAndShowsTheGameWindow) {
     testing_support::TempDir data;
     GameOptions options;
-    options.contentDir = RealContent();
+    options.contentDir = testing_support::ShippedContentDir();
     options.dataDir = data.Path();
     Game game(options);
     game.Loop().SetFixedFrameDelta(0.1f);
@@ -370,7 +365,7 @@ TEST(RealContent, TheMainWindowWaitsForTheFirstTouchWhichStartsTheDayAndShowsThe
 TEST(RealContent, TheShippedLoadingScreenFillsItsBarThenFadesBarTitleAndBackdropInTurn) {
     testing_support::TempDir data;
     GameOptions options;
-    options.contentDir = RealContent();
+    options.contentDir = testing_support::ShippedContentDir();
     options.dataDir = data.Path();
     Game game(options);
     game.Loop().SetFixedFrameDelta(0.05f);
@@ -440,7 +435,7 @@ TEST(RealContent, TheShippedLoadingScreenFillsItsBarThenFadesBarTitleAndBackdrop
 TEST(RealContent, InfoLinesTellEachSceneLoadWindowShownAndDayStateOnceInOrder) {
     testing_support::TempDir data;
     GameOptions options;
-    options.contentDir = RealContent();
+    options.contentDir = testing_support::ShippedContentDir();
     options.dataDir = data.Path();
     testing_support::LogCapture log;
     Game game(options);

@@ -11,6 +11,7 @@
 #include "game/support/ParticlesManager.h"
 #include "game/support/PooledAudio.h"
 #include "tests/game/support/PoolTestSupport.h"
+#include "tests/support/ShippedContent.h"
 #include "tests/support/TempDir.h"
 
 #include <cstdlib>
@@ -244,20 +245,12 @@ TEST_F(Sounds, FlatSoundsPlayOnTheManagersOwnSource) {
 
 // ---------------------------------------------------------------- the game's own templates
 
-namespace {
-
-std::filesystem::path GameContentDir() {
-    if (const char* dir = std::getenv("FURROW_CONTENT_DIR"))
-        return dir;
-    return std::filesystem::path(__FILE__).parent_path() / "../../../content";
-}
-
-} // namespace
+namespace {} // namespace
 
 TEST_F(PoolFixture, TheAuthoredManagersAndPooledSoundInstantiate) {
     ComponentRegistry registry;
     RegisterSupportContent(registry);
-    ContentLibrary game(GameContentDir(), registry);
+    ContentLibrary game(testing_support::ShippedContentDir(), registry);
     ParticleSettings particles = *game.LoadSettings<ParticleSettings>();
     container.BindInstance(particles);
 

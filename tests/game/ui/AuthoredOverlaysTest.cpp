@@ -9,20 +9,14 @@
 #include "game/ui/UIOverlayMessage.h"
 #include "game/ui/UITutorialMessage.h"
 #include "tests/game/ui/UiTestSupport.h"
+#include "tests/support/ShippedContent.h"
 
-#include <cstdlib>
 #include <filesystem>
 
 using namespace engine;
 using namespace furrow;
 
 namespace {
-
-std::filesystem::path ContentDir() {
-    if (const char* dir = std::getenv("FURROW_CONTENT_DIR"))
-        return dir;
-    return std::filesystem::path(__FILE__).parent_path() / "../../../content";
-}
 
 class AuthoredOverlays : public ui_test::UiFixture {
 protected:
@@ -31,7 +25,7 @@ protected:
         RegisterTweenContent(registry);
         RegisterInterfaceContent(registry);
         RegisterSupportContent(registry);
-        library = std::make_unique<ContentLibrary>(ContentDir(), registry);
+        library = std::make_unique<ContentLibrary>(testing_support::ShippedContentDir(), registry);
     }
 
     template <class T>

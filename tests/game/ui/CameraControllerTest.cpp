@@ -14,10 +14,10 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderWorld.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ShippedContent.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -29,16 +29,13 @@ namespace {
 constexpr float kDt = 0.02f;
 
 std::unique_ptr<CameraRigSettings> AuthoredSettings() {
-    const char* root = std::getenv("FURROW_CONTENT_DIR");
-    if (!root)
-        root = FURROW_SOURCE_CONTENT_DIR;
     static ComponentRegistry registry;
     static bool registered = false;
     if (!registered) {
         RegisterCameraContent(registry);
         registered = true;
     }
-    ContentLibrary library(root, registry);
+    ContentLibrary library(testing_support::ShippedContentDir(), registry);
     return library.LoadSettings<CameraRigSettings>();
 }
 

@@ -7,29 +7,24 @@
 #include "game/ui/Joystick.h"
 #include "game/ui/JoystickController.h"
 #include "game/ui/UISystem.h"
+#include "tests/support/ShippedContent.h"
 #include "tests/support/TempDir.h"
 
 #include "engine/ui/Button.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 
 using namespace engine;
 using namespace furrow;
 
 namespace {
 
-std::filesystem::path RealContent() {
-    const char* fromEnvironment = std::getenv("FURROW_CONTENT_DIR");
-    return fromEnvironment ? fromEnvironment : FURROW_SOURCE_CONTENT_DIR;
-}
-
 // The real game up to its main window on a portrait phone screen, touched through the event system.
 class InterfaceScene : public ::testing::Test {
 protected:
     void SetUp() override {
-        options.contentDir = RealContent();
+        options.contentDir = testing_support::ShippedContentDir();
         options.dataDir = data.Path();
         game = std::make_unique<Game>(options);
         game->Loop().SetFixedFrameDelta(0.1f);
