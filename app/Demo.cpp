@@ -1,13 +1,12 @@
 #include "app/Demo.h"
+#include "app/Graphics.h"
 #include "app/UiShowcase.h"
 
 #include "engine/audio/Audio.h"
-#include "engine/base/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/demo/DemoScene.h"
 #include "engine/platform/Application.h"
 #include "engine/render/RenderWorld.h"
-#include "engine/render/Renderer.h"
 
 #include <cstdio>
 #include <memory>
@@ -38,23 +37,17 @@ int RunDemo(const Options& options) {
     if (!options.headless)
         audio.Open();
 
-    std::unique_ptr<engine::Renderer> renderer;
-    std::unique_ptr<engine::Font> font;
+    std::unique_ptr<Graphics> graphics;
     if (!app->IsHeadless()) {
-        renderer = std::make_unique<engine::Renderer>(resources);
-        if (!renderer->Initialize(error)) {
-            std::fprintf(stderr, "furrow: the renderer cannot start: %s\n", error.c_str());
+        graphics = StartGraphics(resources);
+        if (!graphics)
             return 2;
-        }
-        font = engine::Font::Load(engine::Font::kDefaultPath, &resources, error);
-        if (!font)
-            engine::LogWarning("no font, the demo shows no text: " + error);
     }
+    engine::Font* font = graphics ? graphics->font.get() : nullptr;
 
-    engine::demo::DemoScene demo(scenes, world, app->GetInput(), audio.Available() ? &audio : nullptr,
-                                 font.get());
+    engine::demo::DemoScene demo(scenes, world, app->GetInput(), audio.Available() ? &audio : nullptr, font);
     demo.Build();
-    UiShowcase showcase(scenes, font.get());
+    UiShowcase showcase(scenes, font);
     showcase.Build();
 
     engine::RunOptions run;
@@ -77,11 +70,12 @@ int RunDemo(const Options& options) {
         demo.DrawUi(ui, info.drawableSize);
         frame.screen = {{&ui, engine::ScreenTransform(info.drawableSize.x, info.drawableSize.y)}};
         showcase.AppendLayers(frame.screen, info.drawableSize);
-        renderer->Render(frame, static_cast<int>(info.drawableSize.x), static_cast<int>(info.drawableSize.y));
+        graphics->renderer->Render(frame, static_cast<int>(info.drawableSize.x),
+                                   static_cast<int>(info.drawableSize.y));
         if (info.last && !options.screenshot.empty()) {
             wrote = engine::WritePng(options.screenshot,
-                                     renderer->ReadPixels(static_cast<int>(info.drawableSize.x),
-                                                          static_cast<int>(info.drawableSize.y)));
+                                     graphics->renderer->ReadPixels(static_cast<int>(info.drawableSize.x),
+                                                                    static_cast<int>(info.drawableSize.y)));
         }
     };
     app->Run(loop, run);

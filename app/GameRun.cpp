@@ -2,12 +2,10 @@
 
 #include "app/Autoplay.h"
 #include "app/ContentLocation.h"
-#include "engine/base/Log.h"
+#include "app/Graphics.h"
 #include "engine/platform/Application.h"
-#include "engine/render/Font.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderWorld.h"
-#include "engine/render/Renderer.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiDraw.h"
@@ -63,17 +61,11 @@ int RunGame(const Options& options) {
     engine::RenderWorld world(resources, &game.Scenes());
     engine::EventSystem events(game.Scenes());
     engine::UiDrawPass uiPass;
-    std::unique_ptr<engine::Renderer> renderer;
-    std::unique_ptr<engine::Font> font;
+    std::unique_ptr<Graphics> graphics;
     if (!app->IsHeadless()) {
-        renderer = std::make_unique<engine::Renderer>(resources);
-        if (!renderer->Initialize(error)) {
-            std::fprintf(stderr, "furrow: the renderer cannot start: %s\n", error.c_str());
+        graphics = StartGraphics(resources);
+        if (!graphics)
             return 2;
-        }
-        font = engine::Font::Load(engine::Font::kDefaultPath, &resources, error);
-        if (!font)
-            engine::LogWarning("no font, the interface shows no text: " + error);
         // The joystick steers from the keyboard too on a desktop.
         game.Container().BindInstance(app->GetInput());
     }
@@ -119,16 +111,16 @@ int RunGame(const Options& options) {
     run.render = [&](const engine::FrameInfo& info) {
         world.Collect(frame);
         frame.screen.clear();
-        uiPass.Build(game.Scenes(), info.drawableSize, font.get());
+        uiPass.Build(game.Scenes(), info.drawableSize, graphics->font.get());
         for (const engine::UiDrawPass::Layer& layer : uiPass.Layers())
             if (layer.screenSpace)
                 frame.screen.push_back(
                     {layer.batch, engine::ScreenTransform(info.drawableSize.x, info.drawableSize.y)});
         const int width = static_cast<int>(info.drawableSize.x);
         const int height = static_cast<int>(info.drawableSize.y);
-        renderer->Render(frame, width, height);
+        graphics->renderer->Render(frame, width, height);
         if (info.last && !options.screenshot.empty())
-            wrote = engine::WritePng(options.screenshot, renderer->ReadPixels(width, height));
+            wrote = engine::WritePng(options.screenshot, graphics->renderer->ReadPixels(width, height));
     };
     app->Run(game.Loop(), run);
     fatal();
