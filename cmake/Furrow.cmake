@@ -1,6 +1,13 @@
 # Helpers every module's CMakeLists.txt uses, so a module is a few lines.
 
 set(FURROW_WARNINGS -Wall -Wextra)
+
+# ccache speeds up rebuilds where it is installed; a fresh machine builds without it.
+find_program(FURROW_CCACHE ccache)
+if(FURROW_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+  set(CMAKE_C_COMPILER_LAUNCHER ${FURROW_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${FURROW_CCACHE})
+endif()
 if(FURROW_SANITIZE)
   set(FURROW_SANITIZER_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_compile_options(${FURROW_SANITIZER_FLAGS})
