@@ -2,7 +2,7 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentLibrary.h"
-#include "game/startup/GameContent.h"
+#include "game/frame/startup/GameContent.h"
 
 #include <cstdio>
 #include <cstdlib>

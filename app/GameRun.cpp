@@ -9,7 +9,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiDraw.h"
-#include "game/startup/Game.h"
+#include "game/frame/startup/Game.h"
 
 #include <csignal>
 #include <cstdio>

@@ -8,8 +8,8 @@
 #include "game/support/AsyncExtensions.h"
 #include "game/support/AsyncTokenUtil.h"
 #include "game/ui/InGameUISystem.h"
-#include "game/ui/UICurrencyBar.h"
-#include "game/ui/UIHarvestContainer.h"
+#include "game/ui/hud/UICurrencyBar.h"
+#include "game/ui/hud/UIHarvestContainer.h"
 
 namespace furrow {
 

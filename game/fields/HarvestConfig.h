@@ -4,7 +4,7 @@
 #include "engine/content/ContentFields.h"
 #include "game/frame/HarvestType.h"
 #include "game/frame/Range.h"
-#include "game/machines/AuthoredValues.h"
+#include "game/profile/AuthoredValues.h"
 
 #include <cstdint>
 

@@ -9,7 +9,7 @@
 #include "game/fields/HarvestConfig.h"
 #include "game/fields/HarvestVisualConfig.h"
 #include "game/frame/Range.h"
-#include "game/machines/AuthoredValues.h"
+#include "game/profile/AuthoredValues.h"
 
 #include <utility>
 #include <vector>

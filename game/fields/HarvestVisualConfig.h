@@ -7,7 +7,7 @@
 #include "game/frame/HarvestAreaType.h"
 #include "game/frame/HarvestType.h"
 #include "game/frame/ParticleType.h"
-#include "game/machines/AuthoredValues.h"
+#include "game/profile/AuthoredValues.h"
 
 #include <string>
 #include <utility>

@@ -9,9 +9,9 @@
 #include "game/fields/PlantingFieldState.h"
 #include "game/fields/SowingTile.h"
 #include "game/frame/GlobalData.h"
-#include "game/machines/AuthoredValues.h"
 #include "game/machines/BaseFarmer.h"
 #include "game/machines/PlayerController.h"
+#include "game/profile/AuthoredValues.h"
 #include "game/profile/ILevelData.h"
 #include "game/support/SceneObjectExtensions.h"
 

@@ -4,7 +4,7 @@
 #include "engine/base/Math.h"
 #include "engine/content/ContentFields.h"
 #include "game/frame/SowingStateType.h"
-#include "game/machines/AuthoredValues.h"
+#include "game/profile/AuthoredValues.h"
 
 namespace furrow {
 

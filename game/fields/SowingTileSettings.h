@@ -7,7 +7,7 @@
 #include "engine/curve/Curve.h"
 #include "game/fields/SowingTileConfig.h"
 #include "game/frame/Range.h"
-#include "game/machines/AuthoredValues.h"
+#include "game/profile/AuthoredValues.h"
 
 #include <cstdint>
 #include <utility>

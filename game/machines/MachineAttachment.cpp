@@ -6,8 +6,8 @@
 #include "game/fields/PlantingField.h"
 #include "game/fields/SowingTile.h"
 #include "game/frame/GlobalData.h"
-#include "game/machines/AuthoredValues.h"
 #include "game/machines/UpgradeHelper.h"
+#include "game/profile/AuthoredValues.h"
 #include "game/profile/IUser.h"
 #include "game/ui/JoystickController.h"
 

@@ -6,7 +6,7 @@
 
 #include "engine/content/ContentFields.h"
 #include "engine/core/Handle.h"
-#include "game/fields/InteractableItem.h"
+#include "game/fields/areas/InteractableItem.h"
 #include "game/frame/MachineAttachmentType.h"
 #include "game/machines/SizeUpgradeConfig.h"
 #include "game/support/SubscribersContainer.h"

@@ -19,8 +19,8 @@
 #include "game/profile/IUser.h"
 #include "game/services/IHapticService.h"
 #include "game/ui/CameraController.h"
-#include "game/ui/ChangeCharacterButton.h"
 #include "game/ui/JoystickController.h"
+#include "game/ui/hud/ChangeCharacterButton.h"
 
 namespace furrow {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/content/ContentFields.h"
-#include "game/fields/InteractableItem.h"
+#include "game/fields/areas/InteractableItem.h"
 #include "game/frame/SpeedAffectorType.h"
 
 namespace furrow {

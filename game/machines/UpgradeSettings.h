@@ -8,7 +8,7 @@
 #include "game/frame/LandPlotUpgradeType.h"
 #include "game/frame/MachineAttachmentType.h"
 #include "game/frame/MachineType.h"
-#include "game/machines/AuthoredValues.h"
+#include "game/profile/AuthoredValues.h"
 #include "game/profile/PriceData.h"
 
 #include <string>

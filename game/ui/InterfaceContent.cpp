@@ -10,12 +10,12 @@
 #include "game/ui/SelfLoopedTweenController.h"
 #include "game/ui/SelfSingleStartTweenController.h"
 #include "game/ui/ToggleColorButton.h"
-#include "game/ui/UICurrencyBar.h"
 #include "game/ui/UIFader.h"
 #include "game/ui/UIOverlayMessage.h"
 #include "game/ui/UISystem.h"
 #include "game/ui/UITutorialMessage.h"
 #include "game/ui/UIWorldProgressBar.h"
+#include "game/ui/hud/UICurrencyBar.h"
 
 namespace furrow {
 

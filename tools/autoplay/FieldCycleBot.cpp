@@ -13,10 +13,10 @@
 #include "game/fields/PlantingField.h"
 #include "game/fields/SowingTile.h"
 #include "game/frame/GlobalData.h"
+#include "game/frame/startup/Game.h"
 #include "game/machines/PlayerController.h"
-#include "game/startup/Game.h"
-#include "game/ui/ChangeCharacterButton.h"
 #include "game/ui/JoystickController.h"
+#include "game/ui/hud/ChangeCharacterButton.h"
 
 #include <algorithm>
 #include <cmath>

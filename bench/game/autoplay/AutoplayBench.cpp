@@ -5,7 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
 #include "game/frame/LevelFlowController.h"
-#include "game/startup/Game.h"
+#include "game/frame/startup/Game.h"
 #include "tools/autoplay/Autoplay.h"
 
 #include <benchmark/benchmark.h>

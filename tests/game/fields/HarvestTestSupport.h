@@ -26,10 +26,10 @@
 #include "game/ui/CameraController.h"
 #include "game/ui/InGameUISystem.h"
 #include "game/ui/JoystickController.h"
-#include "game/ui/UICurrencyBar.h"
-#include "game/ui/UIHarvestContainer.h"
-#include "game/ui/UIHarvestItem.h"
 #include "game/ui/UIWorldProgressBar.h"
+#include "game/ui/hud/UICurrencyBar.h"
+#include "game/ui/hud/UIHarvestContainer.h"
+#include "game/ui/hud/UIHarvestItem.h"
 
 #include <gtest/gtest.h>
 

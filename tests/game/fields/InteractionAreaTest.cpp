@@ -3,8 +3,8 @@
 #include "tests/game/fields/HarvestTestSupport.h"
 
 #include "engine/tween/TweenAnimation.h"
-#include "game/fields/ActivatableArea.h"
-#include "game/fields/TriggerableItem.h"
+#include "game/fields/areas/ActivatableArea.h"
+#include "game/fields/areas/TriggerableItem.h"
 #include "game/machines/IBackpack.h"
 #include "game/ui/SelfTweenController.h"
 

@@ -2,18 +2,17 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
-#include "game/startup/Game.h"
-#include "game/ui/ChangeCharacterButton.h"
+#include "game/frame/startup/Game.h"
 #include "game/ui/Joystick.h"
 #include "game/ui/JoystickController.h"
 #include "game/ui/UISystem.h"
+#include "game/ui/hud/ChangeCharacterButton.h"
 #include "tests/support/ShippedContent.h"
 #include "tests/support/TempDir.h"
 
 #include "engine/ui/Button.h"
 
 #include <gtest/gtest.h>
-
 
 using namespace engine;
 using namespace furrow;

@@ -1,4 +1,4 @@
-#include "game/ui/ChangeCharacterButton.h"
+#include "game/ui/hud/ChangeCharacterButton.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Graphic.h" // Button.h needs it complete

@@ -1,4 +1,4 @@
-#include "game/startup/ProjectContextInstaller.h"
+#include "game/frame/startup/ProjectContextInstaller.h"
 
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"

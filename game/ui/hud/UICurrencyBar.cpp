@@ -1,4 +1,4 @@
-#include "game/ui/UICurrencyBar.h"
+#include "game/ui/hud/UICurrencyBar.h"
 
 #include "game/frame/GlobalData.h"
 #include "game/machines/PlayerController.h"

@@ -11,7 +11,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/reactive/Subscription.h"
 #include "engine/task/Task.h"
-#include "game/fields/InteractableItem.h"
+#include "game/fields/areas/InteractableItem.h"
 #include "game/frame/GlobalData.h"
 #include "game/services/HapticPreset.h"
 #include "game/services/IHapticService.h"

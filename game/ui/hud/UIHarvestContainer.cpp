@@ -1,4 +1,4 @@
-#include "game/ui/UIHarvestContainer.h"
+#include "game/ui/hud/UIHarvestContainer.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/di/Container.h"

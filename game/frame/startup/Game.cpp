@@ -1,7 +1,7 @@
-#include "game/startup/Game.h"
+#include "game/frame/startup/Game.h"
 
-#include "game/startup/GameContent.h"
-#include "game/startup/ProjectContextInstaller.h"
+#include "game/frame/startup/GameContent.h"
+#include "game/frame/startup/ProjectContextInstaller.h"
 
 namespace furrow {
 

@@ -1,4 +1,4 @@
-#include "game/hud/MainWindow.h"
+#include "game/ui/hud/MainWindow.h"
 
 #include "game/frame/LevelFlowController.h"
 #include "game/ui/JoystickController.h"

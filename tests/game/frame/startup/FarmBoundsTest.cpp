@@ -4,8 +4,8 @@
 #include "engine/ui/EventSystem.h"
 #include "game/frame/GlobalData.h"
 #include "game/frame/LevelFlowController.h"
+#include "game/frame/startup/Game.h"
 #include "game/machines/PlayerController.h"
-#include "game/startup/Game.h"
 #include "tests/support/ShippedContent.h"
 #include "tests/support/TempDir.h"
 

@@ -1,4 +1,4 @@
-#include "game/ui/UIHarvestItem.h"
+#include "game/ui/hud/UIHarvestItem.h"
 
 #include "engine/core/SceneObject.h"
 #include "game/fields/HarvestSettings.h"

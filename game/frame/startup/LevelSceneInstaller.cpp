@@ -1,11 +1,11 @@
-#include "game/startup/LevelSceneInstaller.h"
+#include "game/frame/startup/LevelSceneInstaller.h"
 
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "game/fields/Field.h"
-#include "game/machines/AuthoredValues.h"
 #include "game/machines/PlayerController.h"
+#include "game/profile/AuthoredValues.h"
 #include "game/profile/ILevelData.h"
 #include "game/ui/CameraRigFactory.h"
 

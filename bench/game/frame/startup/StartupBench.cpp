@@ -5,8 +5,8 @@
 // own, and the peak resident memory is reported after the level has loaded.
 #include "engine/base/Log.h"
 #include "game/frame/LevelFlowController.h"
-#include "game/startup/Game.h"
-#include "game/startup/GameContent.h"
+#include "game/frame/startup/Game.h"
+#include "game/frame/startup/GameContent.h"
 
 #include <benchmark/benchmark.h>
 

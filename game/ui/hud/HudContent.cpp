@@ -1,10 +1,10 @@
-#include "game/hud/HudContent.h"
+#include "game/ui/hud/HudContent.h"
 
 #include "engine/content/ComponentRegistry.h"
-#include "game/hud/GameWindow.h"
-#include "game/hud/MainWindow.h"
 #include "game/ui/Joystick.h"
 #include "game/ui/JoystickController.h"
+#include "game/ui/hud/GameWindow.h"
+#include "game/ui/hud/MainWindow.h"
 
 namespace furrow {
 

@@ -14,7 +14,7 @@
 #include "game/fields/HarvestSettings.h"
 #include "game/frame/GlobalData.h"
 #include "game/frame/HarvestType.h"
-#include "game/ui/UIHarvestItem.h"
+#include "game/ui/hud/UIHarvestItem.h"
 
 #include <functional>
 #include <string>

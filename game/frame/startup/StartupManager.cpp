@@ -1,4 +1,4 @@
-#include "game/startup/StartupManager.h"
+#include "game/frame/startup/StartupManager.h"
 
 #include "engine/content/ContentLibrary.h"
 #include "engine/ui/Canvas.h"

@@ -11,7 +11,7 @@
 #include "game/frame/GlobalData.h"
 #include "game/profile/IUser.h"
 #include "game/support/SubscribersContainer.h"
-#include "game/ui/UIHarvestContainer.h"
+#include "game/ui/hud/UIHarvestContainer.h"
 
 namespace furrow {
 

@@ -1,10 +1,10 @@
-#include "game/startup/UICommonSceneInstaller.h"
+#include "game/frame/startup/UICommonSceneInstaller.h"
 
 #include "engine/di/Container.h"
 #include "game/frame/LevelFlowController.h"
-#include "game/hud/GameWindow.h"
-#include "game/hud/MainWindow.h"
 #include "game/ui/JoystickController.h"
+#include "game/ui/hud/GameWindow.h"
+#include "game/ui/hud/MainWindow.h"
 
 namespace furrow {
 

@@ -1,4 +1,4 @@
-#include "game/startup/GameContent.h"
+#include "game/frame/startup/GameContent.h"
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/physics/PhysicsContent.h"
@@ -9,15 +9,15 @@
 #include "engine/ui/UiContent.h"
 #include "game/fields/FieldsContent.h"
 #include "game/frame/FrameContent.h"
-#include "game/hud/HudContent.h"
+#include "game/frame/startup/LevelSceneInstaller.h"
+#include "game/frame/startup/ProjectContextInstaller.h"
+#include "game/frame/startup/StartupManager.h"
+#include "game/frame/startup/UICommonSceneInstaller.h"
 #include "game/machines/MachinesContent.h"
-#include "game/startup/LevelSceneInstaller.h"
-#include "game/startup/ProjectContextInstaller.h"
-#include "game/startup/StartupManager.h"
-#include "game/startup/UICommonSceneInstaller.h"
 #include "game/support/SupportContent.h"
 #include "game/ui/CameraContent.h"
 #include "game/ui/InterfaceContent.h"
+#include "game/ui/hud/HudContent.h"
 
 namespace furrow {
 

@@ -3,7 +3,7 @@
 #include "engine/ui/Graphic.h" // Button.h needs it complete
 
 #include "engine/ui/Button.h"
-#include "game/ui/ChangeCharacterButton.h"
+#include "game/ui/hud/ChangeCharacterButton.h"
 
 namespace player_test {
 namespace {

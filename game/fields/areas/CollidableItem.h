@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/physics/Collider.h"
-#include "game/fields/InteractableItem.h"
+#include "game/fields/areas/InteractableItem.h"
 
 namespace furrow {
 
