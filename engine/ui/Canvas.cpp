@@ -1,13 +1,13 @@
 #include "engine/ui/Canvas.h"
 
+#include "engine/base/StableSort.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/detail/UiKinds.h"
-
-#include <algorithm>
+#include "engine/ui/detail/UiRegistry.h"
 
 namespace engine {
 
@@ -76,11 +76,11 @@ namespace {
 void LayoutTree(SceneObject& object) {
     if (!object.ActiveInHierarchy())
         return;
-    std::vector<LayoutGroup*> groups;
-    detail::FindAll(object, groups);
-    for (LayoutGroup* group : groups)
-        if (group->Enabled())
-            group->Apply();
+    for (size_t i = 0; i < object.ComponentCount(); ++i) {
+        Component& c = object.ComponentAt(i);
+        if ((detail::KindsOf(c) & detail::kLayoutGroup) && !c.IsDestroying() && c.Enabled())
+            static_cast<LayoutGroup&>(c).Apply();
+    }
     for (size_t i = 0; i < object.ChildCount(); ++i) {
         SceneObject& child = object.Child(i);
         if (auto* rect = detail::Find<RectTransform>(child))
@@ -103,6 +103,14 @@ void Canvas::UpdateLayout() {
             t.SetLocalPosition(Vec3(0.0f));
     }
     LayoutTree(Object());
+}
+
+void Canvas::OnEnable() {
+    detail::RunningCanvases().Join(*this);
+}
+
+void Canvas::OnDisable() {
+    detail::RunningCanvases().Leave(*this);
 }
 
 void Canvas::LateUpdate() {
@@ -137,35 +145,47 @@ void Walk(const SceneObject& object, WalkState state, bool isRoot, int& depth,
           std::vector<Canvas::GraphicEntry>& out) {
     if (!object.ActiveInHierarchy())
         return;
-    if (!isRoot)
-        if (const Canvas* nested = detail::Find<Canvas>(object); nested && nested->Enabled())
-            state.sortingOrder = nested->SortingOrder();
-    std::vector<CanvasGroup*> groups;
-    detail::FindAll(object, groups);
-    for (const CanvasGroup* group : groups) {
-        if (!group->Enabled())
+    // One pass over the components for what acts on the object's graphics (groups in their order),
+    // then its graphics; nothing is gathered into lists, so the walk allocates only when `out` grows.
+    std::optional<UiRect> ownClip = state.clip;
+    bool masked = false;
+    const RectTransform* rect = nullptr;
+    bool hasGraphics = false;
+    for (size_t i = 0; i < object.ComponentCount(); ++i) {
+        const Component& c = object.ComponentAt(i);
+        const uint8_t kinds = detail::KindsOf(c);
+        if (!kinds || c.IsDestroying())
             continue;
-        if (group->IgnoreParentGroups()) {
-            state.alpha = 1;
-            state.blocks = state.interactable = true;
+        if ((kinds & detail::kCanvas) && !isRoot && c.Enabled())
+            state.sortingOrder = static_cast<const Canvas&>(c).SortingOrder();
+        if ((kinds & detail::kGroup) && c.Enabled()) {
+            const auto& group = static_cast<const CanvasGroup&>(c);
+            if (group.IgnoreParentGroups()) {
+                state.alpha = 1;
+                state.blocks = state.interactable = true;
+            }
+            state.alpha *= group.Alpha();
+            state.blocks = state.blocks && group.BlocksRaycasts();
+            state.interactable = state.interactable && group.Interactable();
         }
-        state.alpha *= group->Alpha();
-        state.blocks = state.blocks && group->BlocksRaycasts();
-        state.interactable = state.interactable && group->Interactable();
+        if ((kinds & detail::kMask) && c.Enabled())
+            masked = true;
+        if ((kinds & detail::kRect) && !rect)
+            rect = static_cast<const RectTransform*>(&c);
+        hasGraphics = hasGraphics || (kinds & detail::kGraphic);
     }
     // A mask clips its children, not itself: its own graphic is the frame they are cut to.
-    std::optional<UiRect> ownClip = state.clip;
-    if (const RectMask* mask = detail::Find<RectMask>(object); mask && mask->Enabled())
-        if (const RectTransform* rect = detail::Find<RectTransform>(object)) {
-            UiRect bounds = CanvasBounds(*rect);
-            state.clip = state.clip ? state.clip->Intersect(bounds) : bounds;
+    if (masked && rect) {
+        UiRect bounds = CanvasBounds(*rect);
+        state.clip = state.clip ? state.clip->Intersect(bounds) : bounds;
+    }
+    if (hasGraphics)
+        for (size_t i = 0; i < object.ComponentCount(); ++i) {
+            Component& c = object.ComponentAt(i);
+            if ((detail::KindsOf(c) & detail::kGraphic) && !c.IsDestroying() && c.Enabled())
+                out.push_back({static_cast<Graphic*>(&c), depth++, state.alpha, state.blocks,
+                               state.interactable, ownClip, state.sortingOrder});
         }
-    std::vector<Graphic*> graphics;
-    detail::FindAll(object, graphics);
-    for (Graphic* graphic : graphics)
-        if (graphic->Enabled())
-            out.push_back({graphic, depth++, state.alpha, state.blocks, state.interactable, ownClip,
-                           state.sortingOrder});
     for (size_t i = 0; i < object.ChildCount(); ++i)
         Walk(object.Child(i), state, false, depth, out);
 }
@@ -174,17 +194,21 @@ void Walk(const SceneObject& object, WalkState state, bool isRoot, int& depth,
 
 std::vector<Canvas::GraphicEntry> Canvas::CollectGraphics() const {
     std::vector<GraphicEntry> out;
+    CollectGraphics(out);
+    return out;
+}
+
+void Canvas::CollectGraphics(std::vector<GraphicEntry>& out) const {
+    out.clear();
     WalkState state;
     state.sortingOrder = _sortingOrder;
     int depth = 0;
     Walk(Object(), state, true, depth, out);
     // Nested canvases with a higher order draw over their siblings; keep tree order otherwise.
-    std::stable_sort(out.begin(), out.end(), [](const GraphicEntry& a, const GraphicEntry& b) {
-        return a.sortingOrder < b.sortingOrder;
-    });
+    StableSort(out.begin(), out.end(),
+               [](const GraphicEntry& a, const GraphicEntry& b) { return a.sortingOrder < b.sortingOrder; });
     for (size_t i = 0; i < out.size(); ++i)
         out[i].depth = static_cast<int>(i);
-    return out;
 }
 
 // ---------------------------------------------------------------- CanvasGroup
@@ -195,13 +219,13 @@ template <class Fn>
 void ForGroupsAbove(const SceneObject& object, Fn fn) {
     for (const SceneObject* o = &object; o; o = o->Parent()) {
         bool stop = false;
-        std::vector<CanvasGroup*> groups;
-        detail::FindAll(*o, groups);
-        for (const CanvasGroup* g : groups) {
-            if (!g->Enabled())
+        for (size_t i = 0; i < o->ComponentCount(); ++i) {
+            const Component& c = o->ComponentAt(i);
+            if (!(detail::KindsOf(c) & detail::kGroup) || c.IsDestroying() || !c.Enabled())
                 continue;
-            fn(*g);
-            stop = stop || g->IgnoreParentGroups();
+            const auto& g = static_cast<const CanvasGroup&>(c);
+            fn(g);
+            stop = stop || g.IgnoreParentGroups();
         }
         if (stop)
             return;

@@ -89,10 +89,14 @@ public:
         int sortingOrder;           // of the nearest (nested) canvas
     };
     // Every active graphic under this (root) canvas, skipping nested canvases' own ordering rules
-    // beyond their sorting order.
+    // beyond their sorting order. The second form refills `out`, so a caller that keeps it allocates
+    // nothing once it has grown.
     std::vector<GraphicEntry> CollectGraphics() const;
+    void CollectGraphics(std::vector<GraphicEntry>& out) const;
 
 protected:
+    void OnEnable() override;
+    void OnDisable() override;
     void LateUpdate() override;
 
 private:

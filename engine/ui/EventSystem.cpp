@@ -1,12 +1,17 @@
 #include "engine/ui/EventSystem.h"
 
+#include "engine/base/StableSort.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/detail/UiKinds.h"
+#include "engine/ui/detail/UiRegistry.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <type_traits>
+#include <utility>
 
 namespace engine {
 
@@ -17,6 +22,14 @@ int GraphicRaycaster::SortOrderPriority() const {
     if (!canvas || !canvas->IsScreenSpace())
         return INT_MIN;
     return canvas->SortingOrder();
+}
+
+void GraphicRaycaster::OnEnable() {
+    detail::RunningRaycasters().Join(*this);
+}
+
+void GraphicRaycaster::OnDisable() {
+    detail::RunningRaycasters().Leave(*this);
 }
 
 void GraphicRaycaster::Raycast(Vec2 screen, std::vector<RaycastResult>& out) const {
@@ -32,7 +45,8 @@ void GraphicRaycaster::Raycast(Vec2 screen, std::vector<RaycastResult>& out) con
     if (cam)
         cam->ScreenPointToRay(screen, rayOrigin, rayDirection);
     int priority = SortOrderPriority();
-    for (const auto& entry : canvas->CollectGraphics()) {
+    canvas->CollectGraphics(_entries);
+    for (const auto& entry : _entries) {
         Graphic* g = entry.graphic;
         if (!g->RaycastTarget() || !entry.blocksRaycasts)
             continue;
@@ -67,25 +81,104 @@ void GraphicRaycaster::Raycast(Vec2 screen, std::vector<RaycastResult>& out) con
 
 namespace {
 
+// Which handler interfaces a component class implements, worked out once per class (like the UI's
+// kinds), so walking up from a hit tests bits instead of casting every component it passes.
+template <class H>
+constexpr uint16_t HandlerBit() {
+    if constexpr (std::is_same_v<H, IPointerEnterHandler>)
+        return 1;
+    else if constexpr (std::is_same_v<H, IPointerExitHandler>)
+        return 2;
+    else if constexpr (std::is_same_v<H, IPointerDownHandler>)
+        return 4;
+    else if constexpr (std::is_same_v<H, IPointerUpHandler>)
+        return 8;
+    else if constexpr (std::is_same_v<H, IPointerClickHandler>)
+        return 16;
+    else if constexpr (std::is_same_v<H, IInitializePotentialDragHandler>)
+        return 32;
+    else if constexpr (std::is_same_v<H, IBeginDragHandler>)
+        return 64;
+    else if constexpr (std::is_same_v<H, IDragHandler>)
+        return 128;
+    else
+        return 256;
+}
+
+template <class H>
+uint16_t BitIf(const Component& c) {
+    return dynamic_cast<const H*>(&c) ? HandlerBit<H>() : 0;
+}
+
+uint16_t HandlersOf(const Component& component) {
+    static std::vector<std::pair<const ComponentType*, uint16_t>> known;
+    const ComponentType* type = &component.Type();
+    for (const auto& [t, bits] : known)
+        if (t == type)
+            return bits;
+    const uint16_t bits = BitIf<IPointerEnterHandler>(component) | BitIf<IPointerExitHandler>(component) |
+                          BitIf<IPointerDownHandler>(component) | BitIf<IPointerUpHandler>(component) |
+                          BitIf<IPointerClickHandler>(component) |
+                          BitIf<IInitializePotentialDragHandler>(component) |
+                          BitIf<IBeginDragHandler>(component) | BitIf<IDragHandler>(component) |
+                          BitIf<IEndDragHandler>(component);
+    known.emplace_back(type, bits);
+    return bits;
+}
+
+template <class H>
+bool Handles(const Component& c) {
+    return (HandlersOf(c) & HandlerBit<H>()) && c.IsActiveAndEnabled();
+}
+
+// The handlers of one object, held weakly (a handler may destroy its siblings) and without a heap
+// list unless an object has more than a handful of them.
+class HandlerList {
+public:
+    void Add(Component& c) {
+        if (_count < kInline)
+            _inline[_count] = WeakRef(&c);
+        else
+            _more.push_back(WeakRef(&c));
+        ++_count;
+    }
+    std::size_t Count() const { return _count; }
+    Component* At(std::size_t i) const { return i < kInline ? _inline[i].Get() : _more[i - kInline].Get(); }
+
+private:
+    static constexpr std::size_t kInline = 4;
+    Handle<Component> _inline[kInline];
+    std::vector<Handle<Component>> _more;
+    std::size_t _count = 0;
+};
+
+template <class H>
+void CollectHandlers(SceneObject& o, HandlerList& out) {
+    for (size_t i = 0; i < o.ComponentCount(); ++i)
+        if (Component& c = o.ComponentAt(i); Handles<H>(c))
+            out.Add(c);
+}
+
+template <class H, class Fn>
+void Call(const HandlerList& handlers, Fn& fn) {
+    for (std::size_t i = 0; i < handlers.Count(); ++i) {
+        Component* c = handlers.At(i);
+        if (!c || !c->IsActiveAndEnabled())
+            continue;
+        SceneManager::Guard(c->Object().Path(), "pointer event", [&] { fn(*dynamic_cast<H*>(c)); });
+    }
+}
+
 // Calls `fn` on every live handler of type H on the first object at or above `start` that has one.
 template <class H, class Fn>
 SceneObject* ExecuteHierarchy(SceneObject* start, Fn fn) {
     for (SceneObject* o = start; o; o = o->Parent()) {
-        std::vector<Handle<Component>> handlers;
-        for (size_t i = 0; i < o->ComponentCount(); ++i) {
-            Component& c = o->ComponentAt(i);
-            if (dynamic_cast<H*>(&c) && c.IsActiveAndEnabled())
-                handlers.push_back(WeakRef(&c));
-        }
-        if (handlers.empty())
+        HandlerList handlers;
+        CollectHandlers<H>(*o, handlers);
+        if (handlers.Count() == 0)
             continue;
         Handle<SceneObject> keep = o->Weak();
-        for (auto& h : handlers) {
-            Component* c = h.Get();
-            if (!c || !c->IsActiveAndEnabled())
-                continue;
-            SceneManager::Guard(c->Object().Path(), "pointer event", [&] { fn(*dynamic_cast<H*>(c)); });
-        }
+        Call<H>(handlers, fn);
         return keep.Get();
     }
     return nullptr;
@@ -94,11 +187,9 @@ SceneObject* ExecuteHierarchy(SceneObject* start, Fn fn) {
 template <class H>
 SceneObject* FindHandler(SceneObject* start) {
     for (SceneObject* o = start; o; o = o->Parent())
-        for (size_t i = 0; i < o->ComponentCount(); ++i) {
-            Component& c = o->ComponentAt(i);
-            if (dynamic_cast<H*>(&c) && c.IsActiveAndEnabled())
+        for (size_t i = 0; i < o->ComponentCount(); ++i)
+            if (Handles<H>(o->ComponentAt(i)))
                 return o;
-        }
     return nullptr;
 }
 
@@ -106,22 +197,16 @@ template <class H, class Fn>
 void Execute(SceneObject* target, Fn fn) {
     if (!target)
         return;
-    std::vector<Handle<Component>> handlers;
-    for (size_t i = 0; i < target->ComponentCount(); ++i) {
-        Component& c = target->ComponentAt(i);
-        if (dynamic_cast<H*>(&c) && c.IsActiveAndEnabled())
-            handlers.push_back(WeakRef(&c));
-    }
-    for (auto& h : handlers)
-        if (Component* c = h.Get(); c && c->IsActiveAndEnabled())
-            SceneManager::Guard(c->Object().Path(), "pointer event", [&] { fn(*dynamic_cast<H*>(c)); });
+    HandlerList handlers;
+    CollectHandlers<H>(*target, handlers);
+    Call<H>(handlers, fn);
 }
 
-std::vector<SceneObject*> Chain(SceneObject* o) {
-    std::vector<SceneObject*> chain;
-    for (; o; o = o->Parent())
-        chain.push_back(o);
-    return chain;
+bool InChain(const SceneObject* leaf, const SceneObject* o) {
+    for (; leaf; leaf = leaf->Parent())
+        if (leaf == o)
+            return true;
+    return false;
 }
 
 } // namespace
@@ -129,37 +214,45 @@ std::vector<SceneObject*> Chain(SceneObject* o) {
 // ---------------------------------------------------------------- event system
 
 void EventSystem::Refresh() {
-    for (size_t s = 0; s < _scenes->SceneCount(); ++s)
-        for (Canvas* canvas : _scenes->SceneAt(s).FindComponents<Canvas>())
-            if (canvas->IsRootCanvas()) {
-                canvas->SetScreenSize(_screenSize);
-                canvas->UpdateLayout();
-            }
+    detail::RunningCanvases().Collect(*_scenes, _canvases, [](const Canvas& c) { return c.IsRootCanvas(); });
+    for (Canvas* canvas : _canvases) {
+        canvas->SetScreenSize(_screenSize);
+        canvas->UpdateLayout();
+    }
 }
 
-std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 screen) {
+void EventSystem::Raycast(Vec2 screen) {
     // Within one batch of events the layout is refreshed once, before the first.
     if (!_inBatch)
         Refresh();
-    std::vector<RaycastResult> hits;
-    for (size_t s = 0; s < _scenes->SceneCount(); ++s)
-        for (GraphicRaycaster* raycaster : _scenes->SceneAt(s).FindComponents<GraphicRaycaster>())
-            if (raycaster->Enabled())
-                raycaster->Raycast(screen, hits);
-    std::stable_sort(hits.begin(), hits.end(), [](const RaycastResult& a, const RaycastResult& b) {
-        return HitGoesFirst(a.order, b.order);
-    });
-    return hits;
+    _hits.clear();
+    detail::RunningRaycasters().Collect(*_scenes, _raycasters, [](const GraphicRaycaster&) { return true; });
+    for (GraphicRaycaster* raycaster : _raycasters)
+        raycaster->Raycast(screen, _hits);
+    StableSort(_hits.begin(), _hits.end(),
+               [](const RaycastResult& a, const RaycastResult& b) { return HitGoesFirst(a.order, b.order); });
+}
+
+std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 screen) {
+    Raycast(screen);
+    return _hits;
+}
+
+RaycastResult EventSystem::RaycastTop(Vec2 screen) {
+    Raycast(screen);
+    return _hits.empty() ? RaycastResult{} : _hits.front();
 }
 
 bool EventSystem::IsPointerOverUi(int pointerId) const {
-    auto it = _pointers.find(pointerId);
-    return it != _pointers.end() && it->second.pointerEnter;
+    const PointerEventData* data = Pointer(pointerId);
+    return data && data->pointerEnter;
 }
 
 const PointerEventData* EventSystem::Pointer(int pointerId) const {
-    auto it = _pointers.find(pointerId);
-    return it == _pointers.end() ? nullptr : &it->second;
+    for (const PointerEventData& data : _pointers)
+        if (data.pointerId == pointerId)
+            return &data;
+    return nullptr;
 }
 
 void EventSystem::Process(const Input& input) {
@@ -186,27 +279,33 @@ void EventSystem::Process(const PointerEvent& event) {
 }
 
 void EventSystem::ProcessOne(const PointerEvent& event) {
+    auto it = std::find_if(_pointers.begin(), _pointers.end(),
+                           [&](const PointerEventData& d) { return d.pointerId == event.id; });
     switch (event.type) {
     case PointerEvent::Type::Down: {
         PointerEventData data;
         data.pointerId = event.id;
         data.kind = event.kind;
         data.position = data.pressPosition = event.position;
-        auto [it, inserted] = _pointers.insert_or_assign(event.id, std::move(data));
-        Down(it->second);
+        if (it == _pointers.end())
+            it = _pointers.insert(_pointers.end(), std::move(data));
+        else
+            *it = std::move(data);
+        Down(*it);
         break;
     }
     case PointerEvent::Type::Move:
-        if (auto it = _pointers.find(event.id); it != _pointers.end())
-            Move(it->second, event.position);
+        if (it != _pointers.end())
+            Move(*it, event.position);
         break;
     case PointerEvent::Type::Up:
     case PointerEvent::Type::Cancel:
-        if (auto it = _pointers.find(event.id); it != _pointers.end()) {
-            if (event.position != it->second.position && event.type == PointerEvent::Type::Up)
-                Move(it->second, event.position);
-            Up(it->second, event.type == PointerEvent::Type::Cancel);
-            _pointers.erase(event.id);
+        if (it != _pointers.end()) {
+            if (event.position != it->position && event.type == PointerEvent::Type::Up)
+                Move(*it, event.position);
+            Up(*it, event.type == PointerEvent::Type::Cancel);
+            // Handlers may have pressed other pointers meanwhile: find this one again.
+            std::erase_if(_pointers, [&](const PointerEventData& d) { return d.pointerId == event.id; });
         }
         break;
     }
@@ -216,25 +315,28 @@ void EventSystem::Hover(PointerEventData& data, SceneObject* target) {
     SceneObject* old = data.pointerEnter.Get();
     if (old == target)
         return;
-    // Exit the objects the pointer left and enter the new ones; shared ancestors hear nothing.
-    std::vector<SceneObject*> oldChain = Chain(old), newChain = Chain(target);
-    std::vector<Handle<SceneObject>> exits, enters;
-    for (SceneObject* o : oldChain)
-        if (std::find(newChain.begin(), newChain.end(), o) == newChain.end())
+    // Exit the objects the pointer left and enter the new ones; shared ancestors hear nothing. The
+    // lists are borrowed from the event system (a handler that routes events itself gets fresh ones).
+    std::vector<Handle<SceneObject>> exits = std::move(_exits), enters = std::move(_enters);
+    exits.clear();
+    enters.clear();
+    for (SceneObject* o = old; o; o = o->Parent())
+        if (!InChain(target, o))
             exits.push_back(o->Weak());
-    for (SceneObject* o : newChain)
-        if (std::find(oldChain.begin(), oldChain.end(), o) == oldChain.end())
+    for (SceneObject* o = target; o; o = o->Parent())
+        if (!InChain(old, o))
             enters.push_back(o->Weak());
     data.pointerEnter = target ? target->Weak() : Handle<SceneObject>();
     for (auto& h : exits)
         Execute<IPointerExitHandler>(h.Get(), [&](IPointerExitHandler& x) { x.OnPointerExit(data); });
     for (auto it = enters.rbegin(); it != enters.rend(); ++it)
         Execute<IPointerEnterHandler>(it->Get(), [&](IPointerEnterHandler& x) { x.OnPointerEnter(data); });
+    _exits = std::move(exits);
+    _enters = std::move(enters);
 }
 
 void EventSystem::Down(PointerEventData& data) {
-    auto hits = RaycastAll(data.position);
-    data.currentRaycast = hits.empty() ? RaycastResult{} : hits.front();
+    data.currentRaycast = RaycastTop(data.position);
     data.pressRaycast = data.currentRaycast;
     SceneObject* hit = data.currentRaycast.object.Get();
     data.pressEventCamera.reset();
@@ -263,8 +365,7 @@ void EventSystem::Down(PointerEventData& data) {
 void EventSystem::Move(PointerEventData& data, Vec2 position) {
     data.delta = position - data.position;
     data.position = position;
-    auto hits = RaycastAll(position);
-    data.currentRaycast = hits.empty() ? RaycastResult{} : hits.front();
+    data.currentRaycast = RaycastTop(position);
     Hover(data, data.currentRaycast.object.Get());
 
     SceneObject* drag = data.pointerDrag.Get();

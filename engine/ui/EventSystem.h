@@ -9,17 +9,16 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/UiCamera.h"
 #include "engine/ui/UiGeometry.h"
 
 #include <climits>
-#include <map>
 #include <optional>
 #include <vector>
 
 namespace engine {
 
-class Canvas;
 class Graphic;
 class GraphicRaycaster;
 class SceneManager;
@@ -114,8 +113,13 @@ public:
     // Appends every graphic of this canvas under `screen` (pixels, y down).
     void Raycast(Vec2 screen, std::vector<RaycastResult>& out) const;
 
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
     bool _ignoreReversed = true;
+    mutable std::vector<Canvas::GraphicEntry> _entries; // kept between raycasts: no allocation per ray
 };
 
 class EventSystem {
@@ -138,12 +142,16 @@ public:
 
     // Every hit under a screen point, topmost first (also refreshes layouts).
     std::vector<RaycastResult> RaycastAll(Vec2 screen);
+    // The topmost hit (invalid when nothing is hit), without copying the rest.
+    RaycastResult RaycastTop(Vec2 screen);
     // Whether a held pointer is over UI (game code ignores such touches for the world).
     bool IsPointerOverUi(int pointerId) const;
     const PointerEventData* Pointer(int pointerId) const;
 
 private:
     void Refresh();
+    // Fills _hits, topmost first.
+    void Raycast(Vec2 screen);
     void ProcessOne(const PointerEvent& event);
     void Down(PointerEventData& data);
     void Move(PointerEventData& data, Vec2 position);
@@ -153,8 +161,14 @@ private:
     SceneManager* _scenes;
     Vec2 _screenSize{1080, 1920};
     float _dragThreshold = 10;
-    std::map<int, PointerEventData> _pointers;
+    // Few pointers are ever down at once; a list kept between frames allocates nothing per press.
+    std::vector<PointerEventData> _pointers;
     bool _inBatch = false;
+    // Refilled on every use; kept so a steady frame allocates nothing.
+    std::vector<Canvas*> _canvases;
+    std::vector<GraphicRaycaster*> _raycasters;
+    std::vector<RaycastResult> _hits;
+    std::vector<Handle<SceneObject>> _exits, _enters;
 };
 
 } // namespace engine

@@ -1,9 +1,11 @@
 #include "engine/ui/UiDraw.h"
 
+#include "engine/base/StableSort.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/detail/UiRegistry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,7 +38,9 @@ void DrawCanvas(const Canvas& canvas, Batch2D& batch, const Font* font) {
         for (auto& v : triangles)
             v.position = Vec2(m * Vec4(v.position + offset, 0.0f, 1.0f));
     };
-    for (const auto& entry : canvas.CollectGraphics()) {
+    std::vector<Canvas::GraphicEntry> entries;
+    canvas.CollectGraphics(entries);
+    for (const auto& entry : entries) {
         const Graphic& g = *entry.graphic;
         const RectTransform* rect = g.Rect();
         if (!rect)
@@ -127,12 +131,9 @@ void UiDrawPass::ShareFont(Canvas& canvas, const Font* font) {
 }
 
 void UiDrawPass::Build(SceneManager& scenes, Vec2 screenSize, const Font* font) {
-    std::vector<Canvas*> roots;
-    for (size_t s = 0; s < scenes.SceneCount(); ++s)
-        for (Canvas* canvas : scenes.SceneAt(s).FindComponents<Canvas>())
-            if (canvas->IsRootCanvas() && canvas->Enabled())
-                roots.push_back(canvas);
-    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
+    std::vector<Canvas*>& roots = _roots;
+    detail::RunningCanvases().Collect(scenes, roots, [](const Canvas& c) { return c.IsRootCanvas(); });
+    StableSort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
         if (a->IsScreenSpace() != b->IsScreenSpace())
             return !a->IsScreenSpace();
         return a->IsScreenSpace() && a->SortingOrder() < b->SortingOrder();

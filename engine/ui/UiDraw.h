@@ -63,6 +63,7 @@ private:
 
     std::vector<std::unique_ptr<Batch2D>> _batches;
     std::vector<Layer> _layers;
+    std::vector<Canvas*> _roots; // refilled each build
     const Font* _metricsFont = nullptr;
     std::unique_ptr<RenderFontMetrics> _metrics;
     std::vector<Handle<Canvas>> _measured; // canvases measuring with _metrics

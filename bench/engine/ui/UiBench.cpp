@@ -1,5 +1,6 @@
 // What the UI costs per frame on a HUD-sized tree: the layout pass, the draw pass into a batch, and
-// routing one pointer event (a raycast through every canvas).
+// routing one pointer event (a raycast through every canvas); and routing a held pointer's move with
+// 0 to 100,000 idle world objects beside the HUD, which must cost the same whatever their number.
 #include "engine/core/SceneManager.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/ui/Canvas.h"
@@ -86,5 +87,26 @@ void BM_RoutePointer(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RoutePointer)->Arg(4)->Arg(16);
+
+// A thumb held on the stick while the world around it idles: trees of ten objects each, none of them UI.
+void BM_RoutePointerMoveAmongIdleObjects(benchmark::State& state) {
+    Hud hud(4);
+    Scene& world = hud.scenes.CreateScene("World");
+    const int idle = static_cast<int>(state.range(0));
+    for (int i = 0; i < idle / 10; ++i) {
+        SceneObject& root = world.CreateObject("Prop");
+        for (int c = 0; c < 9; ++c)
+            root.CreateChild("Part");
+    }
+    hud.events.Process(PointerEvent{PointerEvent::Type::Down, 1, PointerKind::Touch, Vec2(540, 1700)});
+    float x = 0;
+    for (auto _ : state) {
+        x = x > 40 ? 0 : x + 1;
+        hud.events.Process(
+            PointerEvent{PointerEvent::Type::Move, 1, PointerKind::Touch, Vec2(520 + x, 1700)});
+    }
+    state.counters["idle objects"] = idle;
+}
+BENCHMARK(BM_RoutePointerMoveAmongIdleObjects)->Arg(0)->Arg(1000)->Arg(10000)->Arg(100000);
 
 } // namespace
