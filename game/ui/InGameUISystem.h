@@ -1,11 +1,13 @@
-// game/ui/InGameUISystem: the level scene's bridge between the world and the screen — where a world
-// position appears to the game camera, as a viewport point or in screen pixels. Registers itself in
-// GlobalData, where crop fruit find it. (The floating announcers come with the heads-up display.)
-// Main thread; any phase.
+// game/ui/InGameUISystem: the bridge between the world and the screen — where a world position appears to
+// the game camera, as a viewport point or in screen pixels. Registers itself in GlobalData, where crop
+// fruit find it. (The floating announcers come with the heads-up display.)
+// Lives with the interface, which outlives the levels, so the camera it projects with is the current
+// level's: the one it was given, or else the one the active scene holds. Main thread; any phase.
 #pragma once
 
 #include "engine/base/Math.h"
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 #include "game/frame/GlobalData.h"
 #include "game/ui/CameraController.h"
 
@@ -17,8 +19,9 @@ public:
     InGameUISystem(const InGameUISystem& other)
         : Component(other), _cameraController(other._cameraController) {}
 
-    // Registers the system in GlobalData.
-    void Construct(CameraController& cameraController, GlobalData& globalData);
+    // Registers the system in GlobalData. Without a camera controller bound (the interface loads before
+    // any level) the level's own is found when first needed.
+    void Construct(CameraController* cameraController, GlobalData& globalData);
 
     // 0..1 across the game camera's view from the top-left, as widgets that follow the world place
     // themselves (RectTransformExtensions::SetViewportPosition).
@@ -27,7 +30,10 @@ public:
     engine::Vec3 GetScreenPosition(engine::Vec3 worldPosition) const;
 
 private:
-    CameraController* _cameraController = nullptr;
+    const engine::Camera* GameCamera() const;
+
+    // Weak: it goes with its level, and the next level's is looked up once.
+    mutable engine::Handle<CameraController> _cameraController;
 };
 
 } // namespace furrow

@@ -140,14 +140,19 @@ void UIHarvestContainer::Visualise(HarvestType type, engine::Vec3 position, std:
         return;
     }
     icon->Object().SetActive(true);
-    PlaceAtScreenPoint(*iconRect, Vec2(position));
-    const std::optional<engine::UiCameraView> camera = CameraOf(*flyPoint);
-    const Vec2 from = iconRect->AnchoredPosition();
-    PlaceAtScreenPoint(*iconRect, flyPoint->ScreenPosition(camera ? &*camera : nullptr));
-    const Vec2 to = iconRect->AnchoredPosition();
-    iconRect->SetAnchoredPosition(from);
-    engine::ComponentTo<Vec2>(*_tweens, *iconRect, &RectTransform::AnchoredPosition,
-                              &RectTransform::SetAnchoredPosition, to, FlightDuration)
+    // The counter is chased, not its place at take-off: the row moves when a new crop's counter shows.
+    const Vec2 from(position);
+    PlaceAtScreenPoint(*iconRect, from);
+    engine::ComponentTo<float>(
+        *_tweens, *iconRect, [](const RectTransform&) { return 0.0f; },
+        [from, flyPoint = WeakRef(flyPoint)](RectTransform& rect, float t) {
+            if (!flyPoint)
+                return;
+            const std::optional<engine::UiCameraView> camera = CameraOf(*flyPoint);
+            PlaceAtScreenPoint(rect,
+                               from + (flyPoint->ScreenPosition(camera ? &*camera : nullptr) - from) * t);
+        },
+        1.0f, FlightDuration)
         ->OnComplete([icon = WeakRef(icon), callback = std::move(callback)] {
             if (callback)
                 callback();
