@@ -37,7 +37,8 @@ void RegisterGameContent(engine::ComponentRegistry& registry) {
     registry.Register<StartupManager>();
     registry.Register<UICommonSceneInstaller>();
     registry.Register<LevelSceneInstaller>();
-    // The level scenes place their own camera and sun until the camera rig is built for them.
+    // The level scenes author their sun. No shipped scene authors a camera: the game camera comes with
+    // the rig the level installer builds.
     registry.Register<engine::Camera>("Camera");
     registry.Register<engine::DirectionalLight>("DirectionalLight");
 }

@@ -7,8 +7,9 @@ class ComponentRegistry;
 
 namespace furrow {
 
-// Once, before loading content. Of the engine's own components only physics describes its fields for
-// content so far; renderers, user interface, audio and animation are still to come.
+// Once, before loading content. Of the engine's own components: physics, renderers, lights, tweens and
+// the user interface. Sounds are the game's (AudioManager); the camera rig and its animator are built in
+// code by the level's installer, so content names neither.
 void RegisterGameContent(engine::ComponentRegistry& registry);
 
 } // namespace furrow

@@ -11,6 +11,7 @@ namespace furrow {
 void UICommonSceneInstaller::Describe(engine::ComponentFields<UICommonSceneInstaller>& fields) {
     fields.Field("_uiSystem", &UICommonSceneInstaller::_uiSystem);
     fields.Field("_joystickController", &UICommonSceneInstaller::_joystickController);
+    fields.Field("_currencyBar", &UICommonSceneInstaller::_currencyBar);
 }
 
 void UICommonSceneInstaller::Construct(engine::Container& container,
@@ -33,6 +34,8 @@ void UICommonSceneInstaller::InstallBindings(engine::Container& container,
     }
     if (JoystickController* joystick = _joystickController.Get())
         container.BindInstance(*joystick);
+    if (UICurrencyBar* currencyBar = _currencyBar.Get())
+        container.BindInstance(*currencyBar);
     container.Inject(levelFlowController);
 }
 

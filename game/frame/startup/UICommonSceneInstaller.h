@@ -1,7 +1,7 @@
 // The installer of the "UICommon" scene: when the scene is built it registers the scene's shared
-// user-interface objects in the project container and injects the LevelFlowController again, so its
-// optional reference to the window system is filled. It must come first in the scene, so the objects
-// injected after it can already find what it registers.
+// user-interface objects (the window system, the stick, the currency bar) in the project container and
+// injects the LevelFlowController again, so its optional reference to the window system is filled. It must
+// come first in the scene, so the objects injected after it can already find what it registers.
 #pragma once
 
 #include "engine/content/ContentFields.h"
@@ -10,6 +10,7 @@
 #include "game/frame/LevelFlowController.h"
 #include "game/ui/JoystickController.h"
 #include "game/ui/UISystem.h"
+#include "game/ui/hud/UICurrencyBar.h"
 
 namespace furrow {
 
@@ -22,9 +23,9 @@ public:
 private:
     void InstallBindings(engine::Container& container, LevelFlowController& levelFlowController);
 
-    // FIXME: `_currencyBar` (UICurrencyBar) joins these once the currency bar is in the game.
     engine::Handle<UISystem> _uiSystem;
     engine::Handle<JoystickController> _joystickController;
+    engine::Handle<UICurrencyBar> _currencyBar;
 };
 
 } // namespace furrow

@@ -5,14 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <poll.h>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -59,25 +58,54 @@ TEST(GameBinary, AHeadlessRunBootsTheGameAndLeavesTheProfileSaved) {
 TEST(GameBinary, SigtermDuringPlaySavesAndExitsZero) {
     testing_support::TempDir data;
     const std::string dataDir = data.Path().string();
-    std::vector<std::string> arguments = {FURROW_BINARY, "--headless", "--data-dir", dataDir};
+    std::vector<std::string> arguments = {FURROW_BINARY, "--headless", "--log-level",
+                                          "info",        "--data-dir", dataDir};
     std::vector<char*> argv;
     for (std::string& argument : arguments)
         argv.push_back(argument.data());
     argv.push_back(nullptr);
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
     pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, FURROW_BINARY, nullptr, nullptr, argv.data(), environ), 0);
-    // Running on, with no frame limit, until told to stop.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!std::filesystem::exists(data.Path() / "profile.sqlite3") &&
-           std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const int spawned = posix_spawn(&pid, FURROW_BINARY, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    ASSERT_EQ(spawned, 0);
+
+    // Play has begun once the level's first window is shown: the game is in its frame loop, running on
+    // with no frame limit, and stopping by signal is in its hands. (20 s bounds a game that hangs.)
+    std::string output;
+    char buffer[4096];
+    bool playing = false;
+    pollfd reader{pipeEnds[0], POLLIN, 0};
+    while (!playing && poll(&reader, 1, 20000) > 0) {
+        const ssize_t got = read(pipeEnds[0], buffer, sizeof buffer);
+        if (got <= 0)
+            break;
+        output.append(buffer, static_cast<size_t>(got));
+        playing = output.find("window shown: MainWindow") != std::string::npos;
+    }
     int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the game stopped by itself";
-    ASSERT_EQ(kill(pid, SIGTERM), 0);
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal instead of shutting down";
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const bool running = waitpid(pid, &status, WNOHANG) == 0;
+    if (running)
+        kill(pid, playing ? SIGTERM : SIGKILL);
+    // Drained to the end, so the game never blocks writing its last lines.
+    for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        output.append(buffer, static_cast<size_t>(got));
+    close(pipeEnds[0]);
+    if (running) {
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    }
+    ASSERT_TRUE(running) << "the game stopped by itself\n" << output;
+    ASSERT_TRUE(playing) << "no window shown within 20 s\n" << output;
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal instead of shutting down\n" << output;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+    EXPECT_TRUE(std::filesystem::exists(data.Path() / "profile.sqlite3"));
 }
 
 namespace {

@@ -16,6 +16,7 @@
 #include "game/support/AudioManager.h"
 #include "game/support/ParticlesManager.h"
 #include "game/support/PoolManager.h"
+#include "game/ui/InGameUISystem.h"
 #include "game/ui/JoystickController.h"
 #include "game/ui/UIFader.h"
 #include "game/ui/UIOverlayMessage.h"
@@ -24,6 +25,7 @@
 #include "game/ui/UIWorldProgressBar.h"
 #include "game/ui/hud/GameWindow.h"
 #include "game/ui/hud/MainWindow.h"
+#include "game/ui/hud/UICurrencyBar.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ShippedContent.h"
 #include "tests/support/TempDir.h"
@@ -322,6 +324,11 @@ TEST(RealContent, TheMainWindowWaitsForTheFirstTouchWhichStartsTheDayAndShowsThe
     auto* joystick = game.Container().TryResolve<JoystickController>();
     ASSERT_NE(ui, nullptr) << "UICommon registers the window system";
     ASSERT_NE(joystick, nullptr);
+    const GlobalData& globalData = game.Container().Resolve<GlobalData>();
+    EXPECT_NE(globalData.UICurrencyBar(), nullptr);
+    EXPECT_EQ(game.Container().TryResolve<UICurrencyBar>(), globalData.UICurrencyBar())
+        << "and the currency bar";
+    EXPECT_NE(globalData.InGameUISystem(), nullptr) << "the crop's flights have a screen to cross";
     ASSERT_NE(dynamic_cast<MainWindow*>(ui->Current()), nullptr) << "a loaded level shows the main window";
     EXPECT_TRUE(ui->Current()->Object().ActiveInHierarchy());
     EXPECT_FALSE(flow.IsStarted());
