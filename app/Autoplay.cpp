@@ -22,9 +22,13 @@ bool AutoplayHook::Start(const Options& options, Game& game, std::string& error)
 void AutoplayHook::BeforeInput(engine::Input& input) {
     if (!_bot)
         return;
-    _bot->BeforeInput(input);
-    if (_bot->IsDone() && _quitWhenDone)
+    // The frame the bot ended in is drawn before the run stops, so a screenshot shows how it ended.
+    if (_ending) {
         input.RequestQuit();
+        return;
+    }
+    _bot->BeforeInput(input);
+    _ending = _bot->IsDone() && _quitWhenDone;
 }
 
 int AutoplayHook::Status(int gameStatus) const {

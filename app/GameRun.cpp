@@ -119,7 +119,7 @@ int RunGame(const Options& options) {
         const int width = static_cast<int>(info.drawableSize.x);
         const int height = static_cast<int>(info.drawableSize.y);
         graphics->renderer->Render(frame, width, height);
-        if (info.last && !options.screenshot.empty())
+        if ((info.last || autoplay.EndsAfterThisFrame()) && !options.screenshot.empty())
             wrote = engine::WritePng(options.screenshot, graphics->renderer->ReadPixels(width, height));
     };
     app->Run(game.Loop(), run);

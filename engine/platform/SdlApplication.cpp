@@ -66,6 +66,16 @@ Key MapScancode(SDL_Scancode s) {
     }
 }
 
+// True where a desktop display would be named in the environment and none is. Probing for one that is
+// not there makes the Wayland library print its own complaint before ours, which says what to do.
+bool NoDisplayNamed() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    return !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") && !SDL_getenv("SDL_VIDEODRIVER");
+#else
+    return false;
+#endif
+}
+
 class SdlApplication final : public Application {
 public:
     ~SdlApplication() override { Close(); }
@@ -74,6 +84,8 @@ public:
         _config = config;
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0"); // touches arrive once, as fingers
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        if (NoDisplayNamed())
+            return Fail(error, "no display available (neither DISPLAY nor WAYLAND_DISPLAY is set)");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
             return Fail(error, std::string("no display available (") + SDL_GetError() + ")");
         _sdlStarted = true;

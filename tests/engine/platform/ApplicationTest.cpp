@@ -10,20 +10,22 @@ using namespace engine;
 
 namespace {
 
-// Runs `body` with no X or Wayland display and SDL left to pick its own video driver.
+// Runs `body` with no X or Wayland display and SDL left to pick its own video driver. Without a runtime
+// folder either (a bare ssh session or a container), where probing for Wayland complains on its own.
 template <class Body>
 void WithoutDisplay(Body body) {
-    const char* names[] = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
-    std::string saved[3];
-    bool had[3];
-    for (int i = 0; i < 3; ++i) {
+    const char* names[] = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR"};
+    constexpr int kNames = 4;
+    std::string saved[kNames];
+    bool had[kNames];
+    for (int i = 0; i < kNames; ++i) {
         const char* v = std::getenv(names[i]);
         had[i] = v != nullptr;
         saved[i] = v ? v : "";
         unsetenv(names[i]);
     }
     body();
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < kNames; ++i)
         if (had[i])
             setenv(names[i], saved[i].c_str(), 1);
 }
@@ -121,6 +123,8 @@ TEST(WindowedApplication, TheGameExitsTwoWithTheHintWhenThereIsNoDisplay) {
         int status = pclose(pipe);
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 2) << output;
+        EXPECT_EQ(output.rfind("furrow: no display available", 0), 0u) << "ours is the first line:\n"
+                                                                       << output;
         EXPECT_NE(output.find("--headless"), std::string::npos) << output;
         EXPECT_NE(output.find("xvfb-run"), std::string::npos) << output;
     });

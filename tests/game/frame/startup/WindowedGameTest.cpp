@@ -165,3 +165,23 @@ TEST_F(WindowedGame, LaterFramesShowTheFarmWithTheLoadingScreenGone) {
     EXPECT_GT(Share(farm, IsGreen), 0.35) << "grass, trees and bushes fill the view";
     EXPECT_FALSE(BarFill(farm).has_value()) << "the loading bar went with its screen";
 }
+
+TEST_F(WindowedGame, AScreenshotOfABotRunIsItsLastFrame) {
+    // Small and at ten frames a second of game time, so the whole cycle is drawn in a few hundred frames.
+    const std::string shot = (dir.Path() / "bot.png").string();
+    const std::string data = (dir.Path() / "bot").string();
+    const std::string command = "xvfb-run -a -n 160 -s '-screen 0 1280x1024x24 -noreset' sh -c 'mkdir -p " +
+                                data + " && ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy " +
+                                FURROW_BINARY +
+                                " --seed 7 --fixed-dt 0.1 --size 270x480 --autoplay field-cycle --data-dir " +
+                                data + " --screenshot " + shot + "'";
+    const testing_support::CommandResult run = testing_support::RunCommand(command);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("autoplay: crop 60 Wheat in the store"), std::string::npos) << run.output;
+    const engine::Image image = engine::ReadImage(shot);
+    ASSERT_FALSE(image.Empty()) << run.output;
+    EXPECT_EQ(image.width, 270);
+    EXPECT_EQ(image.height, 480);
+    EXPECT_EQ(SkyRows(image), 0.0) << "the farm, not the loading screen";
+    EXPECT_GT(Share(image, IsGreen), 0.35);
+}
