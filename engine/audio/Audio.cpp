@@ -43,14 +43,19 @@ ClipPtr MakeClick(float frequency, float seconds, int sampleRate) {
     return std::make_shared<AudioClip>("click", std::move(s), sampleRate);
 }
 
-ClipPtr LoadWav(const std::string& path) {
+ClipPtr LoadWav(const std::string& path, std::string* error) {
+    auto fail = [&](const std::string& why) -> ClipPtr {
+        if (error)
+            *error = why;
+        else
+            LogError("LoadWav: " + why);
+        return nullptr;
+    };
     SDL_AudioSpec wav;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(path.c_str(), &wav, &buffer, &length)) {
-        LogError("LoadWav: cannot read " + path + ": " + SDL_GetError());
-        return nullptr;
-    }
+    if (!SDL_LoadWAV(path.c_str(), &wav, &buffer, &length))
+        return fail("cannot read " + path + ": " + SDL_GetError());
     SDL_AudioCVT cvt;
     std::vector<float> mono;
     if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_F32SYS, 1, wav.freq) >= 0) {
@@ -65,10 +70,8 @@ ClipPtr LoadWav(const std::string& path) {
         }
     }
     SDL_FreeWAV(buffer);
-    if (mono.empty()) {
-        LogError("LoadWav: unsupported format in " + path);
-        return nullptr;
-    }
+    if (mono.empty())
+        return fail("unsupported format in " + path);
     return std::make_shared<AudioClip>(path, std::move(mono), wav.freq);
 }
 
@@ -129,7 +132,7 @@ void AudioDevice::Close() {
     _voices.clear();
 }
 
-VoiceId AudioDevice::Start(AudioClip& clip, int channel, float volume, float pitch) {
+VoiceId AudioDevice::Start(AudioClip& clip, int channel, float volume, float pitch, bool loop) {
     // Pitch is baked by resampling once per clip and pitch (the game uses a handful of pitches).
     pitch = std::clamp(pitch, 0.25f, 4.0f);
     const int key = static_cast<int>(std::lround(pitch * 100.0f));
@@ -155,23 +158,37 @@ VoiceId AudioDevice::Start(AudioClip& clip, int channel, float volume, float pit
     if (!converted->chunk)
         return {};
     Mix_Volume(channel, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
-    if (Mix_PlayChannel(channel, converted->chunk, 0) < 0)
+    if (Mix_PlayChannel(channel, converted->chunk, loop ? -1 : 0) < 0)
         return {};
     _voices[channel].serial = ++_serial;
+    _voices[channel].looping = loop;
     return {channel, _serial};
 }
 
-VoiceId AudioDevice::PlayFlat(AudioClip& clip, float volume, float pitch) {
+int AudioDevice::FlatChannel() const {
+    int channel = Mix_GroupAvailable(0);
+    if (channel >= 0)
+        return channel;
+    // A new tick matters more than the tail of an old one, but the music keeps playing.
+    for (int c = 0; c < kFlatVoices; ++c) {
+        if (_voices[c].looping)
+            continue;
+        if (channel < 0 || _voices[c].serial < _voices[channel].serial)
+            channel = c;
+    }
+    return channel;
+}
+
+VoiceId AudioDevice::PlayFlat(AudioClip& clip, float volume, float pitch, bool loop) {
     if (!_open)
         return {};
-    int channel = Mix_GroupAvailable(0);
-    if (channel < 0)
-        channel = Mix_GroupOldest(0); // a new tick matters more than the tail of an old one
+    int channel = FlatChannel();
     if (channel < 0)
         return {};
+    Mix_HaltChannel(channel);
     Mix_SetPosition(channel, 0, 0);
     _voices[channel].positioned = false;
-    return Start(clip, channel, volume, pitch);
+    return Start(clip, channel, volume, pitch, loop);
 }
 
 VoiceId AudioDevice::PlayAt(AudioClip& clip, Vec3 position, float volume, float pitch, float minDistance,
@@ -185,6 +202,7 @@ VoiceId AudioDevice::PlayAt(AudioClip& clip, Vec3 position, float volume, float 
         return {};
     Voice& v = _voices[channel];
     v.positioned = true;
+    v.looping = false;
     v.position = position;
     v.volume = volume;
     v.minDistance = minDistance;
@@ -254,21 +272,21 @@ void AudioDevice::Update() {
 
 AudioSource::AudioSource(const AudioSource& other)
     : Component(other), _device(other._device), _clip(other._clip), _volume(other._volume),
-      _pitch(other._pitch), _positioned(other._positioned), _minDistance(other._minDistance),
-      _maxDistance(other._maxDistance) {}
+      _pitch(other._pitch), _positioned(other._positioned), _loop(other._loop),
+      _minDistance(other._minDistance), _maxDistance(other._maxDistance) {}
 
-VoiceId AudioSource::PlayClip(AudioClip& clip, float volume) {
+VoiceId AudioSource::PlayClip(AudioClip& clip, float volume, bool loop) {
     if (!_device)
         return {};
     if (_positioned)
         return _device->PlayAt(clip, GetTransform().Position(), volume, _pitch, _minDistance, _maxDistance);
-    return _device->PlayFlat(clip, volume, _pitch);
+    return _device->PlayFlat(clip, volume, _pitch, loop);
 }
 
 void AudioSource::Play() {
     Stop();
     if (_clip)
-        _voice = PlayClip(*_clip, _volume);
+        _voice = PlayClip(*_clip, _volume, _loop);
 }
 
 void AudioSource::PlayOneShot(AudioClip& clip, float volumeScale) {

@@ -26,6 +26,7 @@ public:
     AudioClip& operator=(const AudioClip&) = delete;
 
     const std::string& Name() const { return _name; }
+    void SetName(std::string name) { _name = std::move(name); }
     float Length() const; // seconds
     int SampleRate() const { return _rate; }
     const std::vector<float>& Samples() const { return _samples; }
@@ -43,8 +44,9 @@ using ClipPtr = std::shared_ptr<AudioClip>;
 
 // A short percussive tick (UI taps, tile pops), made in code.
 ClipPtr MakeClick(float frequency = 1800.0f, float seconds = 0.045f, int sampleRate = 44100);
-// Reads a WAV file; null (and logged) when it cannot.
-ClipPtr LoadWav(const std::string& path);
+// Reads a WAV file (any channel count, mixed down to mono). Null when it cannot: the reason goes to
+// `error` when given, to the log otherwise.
+ClipPtr LoadWav(const std::string& path, std::string* error = nullptr);
 
 // Where a positioned voice sits in the listener's ears.
 struct SpatialMix {
@@ -75,8 +77,9 @@ public:
     void Close();
     bool Available() const { return _open; }
 
-    // One-shot on the flat group; overlapping sounds share the group (the oldest gives way when full).
-    VoiceId PlayFlat(AudioClip& clip, float volume = 1.0f, float pitch = 1.0f);
+    // One-shot on the flat group; overlapping sounds share the group (the oldest gives way when full,
+    // though never to a looping voice). `loop` repeats the clip until stopped (music).
+    VoiceId PlayFlat(AudioClip& clip, float volume = 1.0f, float pitch = 1.0f, bool loop = false);
     // One-shot from a pooled positioned voice, panned and attenuated from the listener every frame.
     VoiceId PlayAt(AudioClip& clip, Vec3 position, float volume = 1.0f, float pitch = 1.0f,
                    float minDistance = 2.0f, float maxDistance = 40.0f);
@@ -95,10 +98,13 @@ private:
     struct Voice {
         uint64_t serial = 0;
         bool positioned = false;
+        bool looping = false;
         Vec3 position{0};
         float volume = 1, minDistance = 2, maxDistance = 40;
     };
-    VoiceId Start(AudioClip& clip, int channel, float volume, float pitch);
+    VoiceId Start(AudioClip& clip, int channel, float volume, float pitch, bool loop = false);
+    // A free channel of the flat group, else its oldest one-shot; -1 when every one loops.
+    int FlatChannel() const;
     void Pan(int channel);
     bool Current(VoiceId voice) const;
 
@@ -128,6 +134,9 @@ public:
     void SetPitch(float pitch) { _pitch = pitch; }
     bool Positioned() const { return _positioned; }
     void SetPositioned(bool positioned) { _positioned = positioned; }
+    // Play() repeats the clip until Stop (flat sources only; one-shots never loop).
+    bool Loop() const { return _loop; }
+    void SetLoop(bool loop) { _loop = loop; }
     void SetDistances(float minDistance, float maxDistance) {
         _minDistance = minDistance;
         _maxDistance = maxDistance;
@@ -145,12 +154,13 @@ protected:
     void LateUpdate() override;
 
 private:
-    VoiceId PlayClip(AudioClip& clip, float volume);
+    VoiceId PlayClip(AudioClip& clip, float volume, bool loop = false);
 
     AudioDevice* _device = nullptr;
     ClipPtr _clip;
     float _volume = 1, _pitch = 1;
     bool _positioned = false;
+    bool _loop = false;
     float _minDistance = 2, _maxDistance = 40;
     VoiceId _voice;
     std::vector<VoiceId> _oneShots;

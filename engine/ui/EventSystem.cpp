@@ -391,8 +391,12 @@ void EventSystem::Up(PointerEventData& data, bool cancelled) {
     SceneObject* press = data.pointerPress.Get();
     Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
     SceneObject* clickTarget = FindHandler<IPointerClickHandler>(data.currentRaycast.object.Get());
-    if (!cancelled && press && data.eligibleForClick && clickTarget == press)
-        Execute<IPointerClickHandler>(press, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
+    if (!cancelled && press && data.eligibleForClick && clickTarget == press) {
+        // Before the handler, which may disable or destroy what was clicked.
+        _clicked.Invoke(*press);
+        if (SceneObject* still = data.pointerPress.Get())
+            Execute<IPointerClickHandler>(still, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
+    }
     if (data.dragging)
         Execute<IEndDragHandler>(data.pointerDrag.Get(), [&](IEndDragHandler& h) { h.OnEndDrag(data); });
     data.dragging = false;

@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/input/Input.h"
+#include "engine/reactive/Event.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiCamera.h"
 #include "engine/ui/UiGeometry.h"
@@ -147,6 +148,9 @@ public:
     // Whether a held pointer is over UI (game code ignores such touches for the world).
     bool IsPointerOverUi(int pointerId) const;
     const PointerEventData* Pointer(int pointerId) const;
+    // Raised as a click is delivered, just before its handler runs, with the object that takes it (a
+    // button's press sound: the button is still as it was when tapped).
+    const EventStream<SceneObject&>& Clicked() const { return _clicked; }
 
 private:
     void Refresh();
@@ -169,6 +173,7 @@ private:
     std::vector<GraphicRaycaster*> _raycasters;
     std::vector<RaycastResult> _hits;
     std::vector<Handle<SceneObject>> _exits, _enters;
+    Event<SceneObject&> _clicked;
 };
 
 } // namespace engine

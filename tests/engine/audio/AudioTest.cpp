@@ -107,6 +107,37 @@ TEST_F(Device, PitchedPlaybackWorksAndVoicesFollowTheirSource) {
     EXPECT_TRUE(device.PlayFlat(*click, 0.5f, 0.8f));
 }
 
+TEST_F(Device, AFullFlatGroupNeverGivesUpTheLoopingVoice) {
+    VoiceId music = device.PlayFlat(*long_, 0.5f, 1.0f, true);
+    ASSERT_TRUE(music);
+    std::vector<VoiceId> ticks;
+    for (int i = 0; i < AudioDevice::kFlatVoices + 3; ++i)
+        ticks.push_back(device.PlayFlat(*long_));
+    EXPECT_TRUE(device.IsPlaying(music));
+    for (const VoiceId& t : ticks)
+        EXPECT_NE(t.channel, music.channel);
+    EXPECT_TRUE(device.IsPlaying(ticks.back())) << "the newest tick took the oldest one-shot's voice";
+    EXPECT_FALSE(device.IsPlaying(ticks.front()));
+    device.Stop(music);
+    EXPECT_FALSE(device.IsPlaying(music));
+}
+
+TEST_F(Device, ALoopingSourcePlaysUntilStopped) {
+    FrameLoop loop;
+    SceneManager scenes{loop};
+    AudioSource& source = scenes.CreateScene("Music").CreateObject("Tune").AddComponent<AudioSource>();
+    source.SetDevice(&device);
+    source.SetClip(click);
+    source.SetLoop(true);
+    source.Play();
+    EXPECT_TRUE(source.IsPlaying());
+    AudioSource copy(source);
+    EXPECT_TRUE(copy.Loop());
+    source.Stop();
+    EXPECT_FALSE(source.IsPlaying());
+    EXPECT_EQ(device.PlayingCount(), 0);
+}
+
 TEST_F(Device, SourceComponentsPlayAndStopWithTheirObject) {
     FrameLoop loop;
     SceneManager scenes{loop};

@@ -112,6 +112,26 @@ TEST_F(EventRouting, ReleasingAwayFromThePressedButtonDoesNotClick) {
     EXPECT_EQ(clicks, 0);
 }
 
+TEST_F(EventRouting, EveryDeliveredClickIsAnnouncedBeforeItsHandlerRuns) {
+    int clicks = 0;
+    Button& button = MakeButton(*canvasObject, "Play", &clicks);
+    std::vector<std::string> heard;
+    Subscription listener = events.Clicked().Subscribe(
+        [&](SceneObject& o) { heard.push_back(o.Name() + (clicks == 0 ? " before" : " after")); });
+    Down(centre);
+    MoveTo(Vec2(10, 10));
+    Up(Vec2(10, 10)); // no click, nothing announced
+    EXPECT_TRUE(heard.empty());
+    Tap(centre);
+    EXPECT_EQ(heard, (std::vector<std::string>{"Play before"}));
+    EXPECT_EQ(clicks, 1);
+    // A disabled button still takes the tap; its listeners decide (it plays no press sound).
+    button.SetInteractable(false);
+    Tap(centre);
+    EXPECT_EQ(heard.size(), 2u);
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(EventRouting, TheTopmostGraphicTakesThePointer) {
     int below = 0, above = 0;
     MakeButton(*canvasObject, "Below", &below);
