@@ -60,6 +60,8 @@ int RunGame(const Options& options) {
     engine::RenderResources resources;
     engine::RenderWorld world(resources, &game.Scenes());
     engine::EventSystem events(game.Scenes());
+    // Buttons sound when the audio manager hears their clicks here.
+    game.Container().BindInstance(events);
     engine::UiDrawPass uiPass;
     std::unique_ptr<Graphics> graphics;
     if (!app->IsHeadless()) {

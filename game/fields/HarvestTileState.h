@@ -1,11 +1,12 @@
 // Harvesting: finished by the harvesting attachment; the move to Planting hands out the crop, then the
-// crop's particle plays at the tile.
+// crop's particle plays at the tile with the cut's sound.
 #pragma once
 
 #include "game/fields/SowingTileState.h"
 
 namespace furrow {
 
+class AudioManager;
 class ParticlesManager;
 class HarvestSettings;
 
@@ -14,10 +15,11 @@ public:
     using SowingTileState::SowingTileState;
 
     void Construct(SowingTileSettings& sowingTileSettings, ParticlesManager& particlesManager,
-                   HarvestSettings& harvestSettings) {
+                   HarvestSettings& harvestSettings, AudioManager* audioManager) {
         SowingTileState::Construct(sowingTileSettings);
         _particlesManager = &particlesManager;
         _harvestSettings = &harvestSettings;
+        _audioManager = audioManager;
     }
 
     SowingStateType Type() const override { return SowingStateType::Harvesting; }
@@ -29,6 +31,7 @@ public:
 private:
     ParticlesManager* _particlesManager = nullptr;
     HarvestSettings* _harvestSettings = nullptr;
+    AudioManager* _audioManager = nullptr;
 };
 
 } // namespace furrow

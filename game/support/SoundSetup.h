@@ -1,11 +1,17 @@
 // The clips of one sound kind; the audio manager draws one of them per request.
 #pragma once
 
-#include "engine/audio/Audio.h"
+#include "engine/audio/AudioContent.h"
+#include "game/frame/EnumContent.h"
 #include "game/frame/SoundType.h"
 
 #include <utility>
 #include <vector>
+
+namespace engine {
+template <class T>
+class ContentFields;
+}
 
 namespace furrow {
 
@@ -17,6 +23,9 @@ public:
 
     SoundType AudioType() const { return _audioType; }
     const std::vector<engine::ClipPtr>& Clips() const { return _clips; }
+
+    // {"_audioType": "Planting", "_clips": ["sounds/plant.wav"]}
+    static void Describe(engine::ContentFields<SoundSetup>& fields);
 
 private:
     SoundType _audioType = SoundType::Click;

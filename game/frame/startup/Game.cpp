@@ -22,6 +22,8 @@ Game::~Game() {
     Shutdown();
     if (_tickHandler >= 0)
         _loop.RemoveHandler(_tickHandler);
+    if (_audioHandler >= 0)
+        _loop.RemoveHandler(_audioHandler);
     _scenes.SetResolver(nullptr);
     _tweens.Detach();
 }
@@ -30,6 +32,7 @@ void Game::Boot() {
     if (_booted)
         return;
     _booted = true;
+    _audio.Open();
     std::unique_ptr<ProjectContextInstaller> installer = _content.LoadSettings<ProjectContextInstaller>();
     ProjectContextInstaller::Environment environment;
     environment.loop = &_loop;
@@ -39,12 +42,15 @@ void Game::Boot() {
     environment.tweens = &_tweens;
     environment.physics = &_physics;
     environment.random = &_random;
+    environment.audio = &_audio;
     environment.dataDir = _options.dataDir;
     environment.services = _options.services;
     installer->InstallBindings(_container, environment);
     _scenes.SetResolver(&_container);
     _container.Start();
     _tickHandler = _loop.AddHandler(engine::Phase::Update, -100, [this] { _container.Tick(); });
+    // After every component's late update: positioned voices follow the listener moved there.
+    _audioHandler = _loop.AddHandler(engine::Phase::LateUpdate, 1000, [this] { _audio.Update(); });
     _content.LoadSceneAsync(_scenes, _options.startScene, engine::LoadSceneMode::Single);
 }
 

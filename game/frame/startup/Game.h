@@ -3,6 +3,7 @@
 // Main thread; the owner ticks Loop() once per frame.
 #pragma once
 
+#include "engine/audio/Audio.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/SceneManager.h"
@@ -40,8 +41,9 @@ public:
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
-    // Installs the project container from content/settings/ProjectContextInstaller.json, starts it (the
-    // profile objects load their records) and begins loading the start-up scene. Throws
+    // Opens the sound device (a machine without one runs silent), installs the project container from
+    // content/settings/ProjectContextInstaller.json, starts it (the profile objects load their records)
+    // and begins loading the start-up scene. Throws
     // engine::ContentError for broken content, and what a service throws while starting.
     void Boot();
     // Disposes the container once: every profile object saves its record.
@@ -54,6 +56,7 @@ public:
     engine::SceneManager& Scenes() { return _scenes; }
     engine::Container& Container() { return _container; }
     engine::ContentLibrary& Content() { return _content; }
+    engine::AudioDevice& Audio() { return _audio; }
     const engine::ComponentRegistry& Registry() const { return _registry; }
 
 private:
@@ -61,6 +64,8 @@ private:
     // Declared so they are destroyed in the safe order: tasks unwind while their objects live, scenes go
     // while the services they use live, the container before the content it was read from.
     engine::FrameLoop _loop;
+    // Outlives the scenes: their sound sources stop their voices as they go.
+    engine::AudioDevice _audio;
     engine::ComponentRegistry _registry;
     engine::ContentLibrary _content;
     engine::Container _container;
@@ -70,6 +75,7 @@ private:
     engine::PhysicsSystem _physics;
     RandomValueGenerator _random;
     int _tickHandler = -1;
+    int _audioHandler = -1;
     bool _booted = false;
     bool _shutDown = false;
 };

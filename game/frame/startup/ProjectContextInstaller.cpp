@@ -1,5 +1,6 @@
 #include "game/frame/startup/ProjectContextInstaller.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/di/Container.h"
@@ -109,6 +110,8 @@ void ProjectContextInstaller::InstallBindings(engine::Container& container,
     container.BindInstance(*environment.tweens);
     container.BindInstance(*environment.physics);
     container.BindInstance(*environment.random);
+    if (environment.audio)
+        container.BindInstance(*environment.audio);
 
     // 1. settings assets
     for (const engine::SettingsRef& settings : _settings) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 namespace engine {
+class AudioDevice;
 class Container;
 class FrameLoop;
 class PhysicsSystem;
@@ -34,6 +35,7 @@ public:
         engine::TweenManager* tweens = nullptr;
         engine::PhysicsSystem* physics = nullptr;
         RandomValueGenerator* random = nullptr;
+        engine::AudioDevice* audio = nullptr; // optional: without it the game is silent
         std::filesystem::path dataDir;
         ServicesOptions services;
     };

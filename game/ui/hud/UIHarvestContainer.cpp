@@ -8,6 +8,7 @@
 #include "game/fields/HarvestSettings.h"
 #include "game/frame/GlobalData.h"
 #include "game/machines/PlayerController.h"
+#include "game/support/AudioManager.h"
 #include "game/support/PoolTemplate.h"
 
 #include <optional>
@@ -44,7 +45,9 @@ bool PlaceAtScreenPoint(RectTransform& rect, Vec2 screen) {
 }
 
 void UIHarvestContainer::Construct(engine::Container& diContainer, GlobalData& globalData,
-                                   HarvestSettings& harvestSettings, engine::TweenManager& tweens) {
+                                   HarvestSettings& harvestSettings, engine::TweenManager& tweens,
+                                   AudioManager* audioManager) {
+    _audioManager = audioManager;
     _diContainer = &diContainer;
     _globalData = &globalData;
     _harvestSettings = &harvestSettings;
@@ -135,6 +138,8 @@ void UIHarvestContainer::Visualise(HarvestType type, engine::Vec3 position, std:
     RectTransform* flyPoint = target ? target->FlyPoint() : nullptr;
     if (!iconRect || !flyPoint || !_tweens) {
         // Nothing to fly with: the crop lands at once rather than being lost.
+        if (_audioManager)
+            _audioManager->Play2DSound(SoundType::HarvestCollected);
         if (callback)
             callback();
         return;
@@ -153,7 +158,10 @@ void UIHarvestContainer::Visualise(HarvestType type, engine::Vec3 position, std:
                                from + (flyPoint->ScreenPosition(camera ? &*camera : nullptr) - from) * t);
         },
         1.0f, FlightDuration)
-        ->OnComplete([icon = WeakRef(icon), callback = std::move(callback)] {
+        ->OnComplete([icon = WeakRef(icon), audio = _audioManager, callback = std::move(callback)] {
+            // The manager lives for the whole process.
+            if (audio)
+                audio->Play2DSound(SoundType::HarvestCollected);
             if (callback)
                 callback();
             if (icon)

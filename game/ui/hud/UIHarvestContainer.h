@@ -1,7 +1,8 @@
 // game/ui/UIHarvestContainer: the row of crop counters in the currency bar that shows what the player
 // carries, and the flight of a crop icon from a point of the screen into that row. The counters and
-// the flying icons are made once and reused; when every icon is in the air a new one is copied from
-// the first, so no crop ever skips its flight. Main thread; flights are tweens on the frame update.
+// the flying icons are made once and reused, and an icon landing in its counter sounds; when every icon is in
+// the air a new one is copied from the first, so no crop ever skips its flight. Main thread; flights are
+// tweens on the frame update.
 #pragma once
 
 #include "engine/content/ContentFields.h"
@@ -22,6 +23,8 @@
 
 namespace furrow {
 
+class AudioManager;
+
 class UIHarvestContainer : public engine::Component {
 public:
     static constexpr int MaxHarvestCount = 10;
@@ -35,10 +38,11 @@ public:
           _harvestItemPrototype(other._harvestItemPrototype),
           _harvestItemsContainer(other._harvestItemsContainer), _transforms(other._transforms),
           _diContainer(other._diContainer), _globalData(other._globalData),
-          _harvestSettings(other._harvestSettings), _tweens(other._tweens) {}
+          _harvestSettings(other._harvestSettings), _tweens(other._tweens),
+          _audioManager(other._audioManager) {}
 
     void Construct(engine::Container& diContainer, GlobalData& globalData, HarvestSettings& harvestSettings,
-                   engine::TweenManager& tweens);
+                   engine::TweenManager& tweens, AudioManager* audioManager);
 
     // Makes the ten counters under _harvestItemsContainer, hidden. Once; a second call does nothing.
     void Preload();
@@ -76,6 +80,7 @@ private:
     GlobalData* _globalData = nullptr;
     HarvestSettings* _harvestSettings = nullptr;
     engine::TweenManager* _tweens = nullptr;
+    AudioManager* _audioManager = nullptr;
     std::vector<engine::Handle<UIHarvestItem>> _harvestItems;
 };
 

@@ -109,7 +109,14 @@ TEST(EnumTraits, EveryEnumerationHasItsExactNamesAndNumbers) {
                                         {{"None", 0}, {"Prioritized", 1}, {"Situational", 2}});
     ExpectDeclares<ParticleType>("ParticleType",
                                  {{"FruitCutter", 0}, {"CropSowDirt", 1}, {"FruitGreenCutter", 2}});
-    ExpectDeclares<SoundType>("SoundType", {{"Click", 0}});
+    ExpectDeclares<SoundType>("SoundType", {{"Click", 0},
+                                            {"Planting", 1},
+                                            {"Irrigating", 2},
+                                            {"Harvesting", 3},
+                                            {"HarvestCollected", 4},
+                                            {"Coin", 5},
+                                            {"Purchase", 6},
+                                            {"Upgrade", 7}});
     ExpectDeclares<PooledObjectType>("PooledObjectType", {{"FreeOnBattleEnd", 0}, {"Save", 1}});
     ExpectDeclares<PublisherType>("PublisherType", {{"None", 0}, {"Orvo", 1}});
     ExpectDeclares<SkinType>("SkinType", {{"Default", 0}});

@@ -2,10 +2,16 @@
 // files, and the level flow's real load returning every pooled object.
 #include "game/support/SupportContent.h"
 #include "engine/content/ContentLibrary.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "game/frame/FrameContent.h"
 #include "game/frame/LevelFlowController.h"
 #include "game/frame/LevelSettings.h"
 #include "game/profile/IProgressData.h"
+#include "game/services/LocalConfig.h"
 #include "game/support/AudioManager.h"
 #include "game/support/ParticleSettings.h"
 #include "game/support/ParticlesManager.h"
@@ -172,7 +178,7 @@ protected:
         SceneObject& o = scenes.PersistentScene().CreateObject("AudioManager");
         o.SetActive(false);
         auto& audio = o.AddComponent<AudioManager>();
-        audio.Construct(*pools, &random);
+        audio.Construct(*pools, &random, &device, &events);
         audio.SetSetups(std::move(setups));
         o.SetActive(true);
         return audio;
@@ -194,6 +200,7 @@ protected:
     bool opened = false;
     RandomValueGenerator random{3};
     PoolManager* pools = nullptr;
+    EventSystem events{scenes};
 };
 
 TEST_F(Sounds, PositionedSoundsComeFromThePoolAndReturnWhenTheirClipHasPlayed) {
@@ -226,10 +233,13 @@ TEST_F(Sounds, TheFirstSetupOfAKindChoosesAndEachRequestDrawsAnew) {
     AudioManager& audio =
         MakeAudio({SoundSetup(SoundType::Click, {a, b, c}), SoundSetup(SoundType::Click, {late})});
     std::set<std::string> drawn;
-    for (int i = 0; i < 30; ++i)
+    for (int i = 0; i < 30; ++i) {
         audio.Play3DSound(SoundType::Click, Vec3(0));
-    for (PooledAudio* voice : Voices())
-        drawn.insert(voice->Source()->Clip()->Name());
+        for (PooledAudio* voice : Voices())
+            if (!voice->IsFree())
+                drawn.insert(voice->Source()->Clip()->Name());
+        Frames(1); // a kind is not repeated within the same moment
+    }
     EXPECT_EQ(drawn, (std::set<std::string>{"a", "b", "c"}));
 }
 
@@ -238,9 +248,99 @@ TEST_F(Sounds, FlatSoundsPlayOnTheManagersOwnSource) {
     AudioManager& audio = MakeAudio({SoundSetup(SoundType::Click, {Clip("click", 0.5f)})});
     ASSERT_NE(audio.GetComponent<AudioSource>(), nullptr) << "added when the template has none";
     audio.Play2DSound(SoundType::Click);
+    Frames(1);
     audio.Play2DSound(SoundType::Click);
     EXPECT_EQ(device.PlayingCount(), 2) << "one-shots overlap";
     EXPECT_TRUE(Voices().empty());
+}
+
+TEST_F(Sounds, AKindAskedForAgainAtOnceIsHeardOnceOtherKindsStillSound) {
+    ASSERT_TRUE(opened) << "SDL_AUDIODRIVER=dummy should open";
+    AudioManager& audio = MakeAudio({SoundSetup(SoundType::Planting, {Clip("pop", 0.5f)}),
+                                     SoundSetup(SoundType::Coin, {Clip("coin", 0.5f)})});
+    audio.Play2DSound(SoundType::Planting);
+    audio.Play2DSound(SoundType::Planting); // a row of tiles sown in one frame
+    audio.Play3DSound(SoundType::Planting, Vec3(1, 0, 0));
+    audio.Play2DSound(SoundType::Coin);
+    EXPECT_EQ(device.PlayingCount(), 2);
+    EXPECT_TRUE(Voices().empty());
+    Frames(1);
+    audio.Play2DSound(SoundType::Planting);
+    EXPECT_EQ(device.PlayingCount(), 3);
+}
+
+TEST_F(Sounds, ThePreferencesSilenceSoundAndMusicAndHoldForTheNextRun) {
+    ASSERT_TRUE(opened) << "SDL_AUDIODRIVER=dummy should open";
+    struct Detach {
+        ~Detach() { LocalConfig::Attach(nullptr); }
+    } detach;
+    testing_support::TempDir data;
+    const std::filesystem::path file = data.Path() / KeyValueStore::FileName;
+    auto store = std::make_unique<KeyValueStore>(file);
+    LocalConfig::Attach(store.get());
+    const ClipPtr tune = Clip("tune", 2.0f);
+    const std::vector<SoundSetup> setups = {SoundSetup(SoundType::Click, {Clip("click", 0.5f)})};
+
+    AudioManager& audio = MakeAudio(setups);
+    audio.SetMusic(tune, 0.5f);
+    Frames(1); // the music starts with the game
+    EXPECT_TRUE(audio.IsMusicPlaying());
+    audio.SetSoundEnabled(false);
+    audio.Play2DSound(SoundType::Click);
+    audio.Play3DSound(SoundType::Click, Vec3(0));
+    EXPECT_EQ(device.PlayingCount(), 1) << "only the music";
+    EXPECT_TRUE(Voices().empty());
+    audio.SetMusicEnabled(false);
+    EXPECT_FALSE(audio.IsMusicPlaying());
+    EXPECT_EQ(device.PlayingCount(), 0);
+    scenes.Destroy(audio.Object());
+    Frames(1);
+
+    // The next run reads both back from the file.
+    LocalConfig::Attach(nullptr);
+    store = std::make_unique<KeyValueStore>(file);
+    LocalConfig::Attach(store.get());
+    AudioManager& next = MakeAudio(setups);
+    next.SetMusic(tune, 0.5f);
+    Frames(1);
+    EXPECT_FALSE(next.IsMusicPlaying());
+    next.Play2DSound(SoundType::Click);
+    EXPECT_EQ(device.PlayingCount(), 0);
+    next.SetSoundEnabled(true);
+    next.SetMusicEnabled(true);
+    EXPECT_TRUE(next.IsMusicPlaying());
+    next.SetMusicEnabled(true); // already on: still one tune
+    next.Play2DSound(SoundType::Click);
+    EXPECT_EQ(device.PlayingCount(), 2);
+}
+
+TEST_F(Sounds, AButtonThatTakesAClickSounds) {
+    ASSERT_TRUE(opened) << "SDL_AUDIODRIVER=dummy should open";
+    AudioManager& audio = MakeAudio({SoundSetup(SoundType::Click, {Clip("click", 0.5f)})});
+    (void)audio;
+    SceneObject& canvas = scene.CreateObject("Canvas");
+    canvas.AddComponent<RectTransform>();
+    canvas.AddComponent<Canvas>().SetScreenSize(Vec2(540, 960));
+    canvas.AddComponent<GraphicRaycaster>();
+    SceneObject& object = canvas.CreateChild("Button");
+    RectLayout whole;
+    whole.anchorMin = Vec2(0);
+    whole.anchorMax = Vec2(1);
+    whole.sizeDelta = Vec2(0);
+    object.AddComponent<RectTransform>().SetLayout(whole);
+    object.AddComponent<UiImage>();
+    Button& button = object.AddComponent<Button>();
+    events.SetScreenSize(Vec2(540, 960));
+    const auto tap = [&] {
+        events.Process(PointerEvent{PointerEvent::Type::Down, 1, PointerKind::Touch, Vec2(270, 480)});
+        events.Process(PointerEvent{PointerEvent::Type::Up, 1, PointerKind::Touch, Vec2(270, 480)});
+        Frames(1);
+    };
+    tap();
+    EXPECT_EQ(device.PlayingCount(), 1);
+    button.SetInteractable(false);
+    tap();
+    EXPECT_EQ(device.PlayingCount(), 1) << "a disabled button is silent";
 }
 
 // ---------------------------------------------------------------- the game's own templates
