@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 
 namespace engine {
 
@@ -146,6 +147,16 @@ void Button::Describe(ContentFields<Button>& fields) {
     fields.Property("interactable", &Selectable::Interactable, &Selectable::SetInteractable);
 }
 
+void Slider::Describe(ContentFields<Slider>& fields) {
+    fields.Field("minValue", &Slider::_minValue)
+        .Field("maxValue", &Slider::_maxValue)
+        .Field("wholeNumbers", &Slider::_wholeNumbers)
+        .Field("value", &Slider::_value)
+        .Field("fillRect", &Slider::_fillRect)
+        .Field("handleRect", &Slider::_handleRect)
+        .Property("interactable", &Selectable::Interactable, &Selectable::SetInteractable);
+}
+
 void RegisterUiContent(ComponentRegistry& registry) {
     registry.Register<RectTransform>();
     registry.Register<Canvas>();
@@ -154,6 +165,7 @@ void RegisterUiContent(ComponentRegistry& registry) {
     registry.Register<Text>();
     registry.Register<GridLayoutGroup>();
     registry.Register<Button>();
+    registry.Register<Slider>();
     registry.Register<GraphicRaycaster>();
 }
 

@@ -2,6 +2,7 @@
 // Icons and meshes are named by their asset names; templates are checked references.
 #pragma once
 
+#include "engine/base/Math.h"
 #include "engine/content/ContentFields.h"
 #include "engine/content/ContentLibrary.h"
 #include "game/frame/HarvestAreaType.h"
@@ -33,6 +34,8 @@ public:
 
     HarvestType Type = HarvestType::Wheat;
     std::string Icon; // everywhere the crop is shown: signs, bubbles, counters, popups
+    // The icon's colour until icons have pictures of their own: a round badge of this colour.
+    engine::Rgba IconColor{1, 1, 1, 1};
     std::string Name;
     std::string Description;
     engine::TemplateRef RecycledHarvest; // the crop's path-riding object
@@ -51,6 +54,7 @@ public:
     static void Describe(engine::ContentFields<HarvestVisualConfig>& fields) {
         fields.Field("Type", &HarvestVisualConfig::Type).Required();
         fields.Field("Icon", &HarvestVisualConfig::Icon);
+        fields.Field("IconColor", &HarvestVisualConfig::IconColor);
         fields.Field("Name", &HarvestVisualConfig::Name);
         fields.Field("Description", &HarvestVisualConfig::Description);
         fields.Field("RecycledHarvest", &HarvestVisualConfig::RecycledHarvest);

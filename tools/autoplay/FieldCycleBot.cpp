@@ -1,4 +1,5 @@
 #include "tools/autoplay/FieldCycleBot.h"
+#include "tools/autoplay/SellBot.h"
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -29,8 +30,6 @@ using engine::Vec3;
 
 namespace {
 
-constexpr int kStickPointer = 1;
-constexpr int kTapPointer = 2;
 // How far past the last tile of a row the tractor drives: the tool trails about a unit behind it, and
 // the tractor must stay inside the field's box, or it turns back into the farmer.
 constexpr float kRowOverrun = 0.6f;
@@ -43,7 +42,7 @@ std::string StageName(SowingStateType stage) {
 } // namespace
 
 FieldCycleBot::FieldCycleBot(Game& game, std::FILE* out, double timeout)
-    : _game(game), _out(out), _timeout(timeout) {}
+    : _game(game), _out(out), _timeout(timeout), _thumb(game) {}
 
 double FieldCycleBot::Now() const {
     return _game.Loop().GetTime().time;
@@ -57,15 +56,6 @@ PlayerController* FieldCycleBot::Player() const {
 Vec2 FieldCycleBot::PlayerPosition() const {
     const Vec3 p = Player()->GetTransform().Position();
     return {p.x, p.z};
-}
-
-// The screen the joystick measures its travel on.
-Vec2 FieldCycleBot::Screen() const {
-    if (_joystick)
-        if (const engine::Canvas* canvas = _joystick->Object().GetComponentInParent<engine::Canvas>())
-            if (canvas->ScreenSize().x > 0 && canvas->ScreenSize().y > 0)
-                return canvas->ScreenSize();
-    return {540, 960};
 }
 
 void FieldCycleBot::BeforeInput(engine::Input& input) {
@@ -104,9 +94,7 @@ void FieldCycleBot::BeforeInput(engine::Input& input) {
 // ---------------------------------------------------------------- finding the first field
 
 void FieldCycleBot::FindField() {
-    if (!_joystick)
-        _joystick = _game.Container().TryResolve<JoystickController>();
-    if (!Player() || !_joystick)
+    if (!Player() || !_thumb.Ready())
         return;
     // The first field: the prepared one on the lowest plot.
     PlantingField* first = nullptr;
@@ -192,14 +180,6 @@ void FieldCycleBot::EnterTractor(engine::Input& input) {
         _phase = Phase::Drive;
         return;
     }
-    // A tap is down for one frame and up the next, as a finger's is.
-    if (_tapping) {
-        const Vec2 at = input.FindPointer(kTapPointer) ? input.FindPointer(kTapPointer)->position : Vec2(0);
-        input.PointerUp(kTapPointer, at);
-        _tapping = false;
-        _waitFrames = 0;
-        return;
-    }
     // The button shows only on the field: a farmer who ended up beside it walks back on first.
     if (_game.Container().Resolve<GlobalData>().PlantingField().Value().Get() != _field) {
         Steer(input, FieldCentre() - PlayerPosition());
@@ -209,14 +189,9 @@ void FieldCycleBot::EnterTractor(engine::Input& input) {
     Lift(input);
     if (++_waitFrames < 10 || !_button || !_button->IsShown())
         return; // let the stick settle and the button appear
-    const auto* rect = _button->Button()->GetComponent<engine::RectTransform>();
-    Vec2 at = Screen() * Vec2(0.5f, 0.85f);
-    if (rect) {
-        const auto corners = rect->WorldCorners();
-        at = Vec2((corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f);
-    }
-    input.PointerDown(kTapPointer, engine::PointerKind::Touch, at);
-    _tapping = true;
+    if (const auto* rect = _button->Button()->GetComponent<engine::RectTransform>())
+        if (_thumb.Tap(input, *rect))
+            _waitFrames = 0;
 }
 
 Vec2 FieldCycleBot::FieldCentre() const {
@@ -295,56 +270,20 @@ void FieldCycleBot::Finish(int exitCode, const std::string& line) {
     std::fflush(_out);
 }
 
-// ---------------------------------------------------------------- the thumb
-
-// Low on the screen, where a thumb rests, with room for the full travel in every direction.
-Vec2 FieldCycleBot::StickAnchor() const {
-    return Screen() * Vec2(0.5f, 0.6f);
-}
-
-void FieldCycleBot::Steer(engine::Input& input, Vec2 worldDirection) {
-    if (glm::dot(worldDirection, worldDirection) < 1e-8f)
-        return;
-    const Vec2 screen = Screen();
-    const Vec2 anchor = StickAnchor();
-    // A touch that the stick did not take (the loading screen was still up, a popup was over it) is
-    // lifted and tried again, as a thumb would.
-    if (_holding && !_joystick->IsHolding() && ++_unheldFrames > 5) {
-        Lift(input);
-        return;
-    }
-    if (!_holding) {
-        input.PointerDown(kStickPointer, engine::PointerKind::Touch, anchor);
-        _holding = true;
-        _unheldFrames = 0;
-    }
-    // The stick measures its travel in fractions of the screen's width and height: past its full-speed
-    // radius on both axes. Screen y runs down while the world's z runs away from the camera.
-    const float reach = std::min(_joystick->MaxRad() * 1.25f, 0.35f);
-    const Vec2 d = glm::normalize(worldDirection) * reach;
-    input.PointerMove(kStickPointer, anchor + Vec2(d.x * screen.x, -d.y * screen.y));
-}
-
-void FieldCycleBot::Lift(engine::Input& input) {
-    if (!_holding)
-        return;
-    const engine::Pointer* pointer = input.FindPointer(kStickPointer);
-    input.PointerUp(kStickPointer, pointer ? pointer->position : StickAnchor());
-    _holding = false;
-}
-
 // ---------------------------------------------------------------- scripts
 
 std::unique_ptr<Autoplay> CreateAutoplay(const std::string& script, Game& game, std::FILE* out,
                                          std::string& error) {
     if (script == "field-cycle")
         return std::make_unique<FieldCycleBot>(game, out);
-    error = "unknown autoplay script \"" + script + "\" (known: field-cycle)";
+    if (script == "sell")
+        return std::make_unique<SellBot>(game, out);
+    error = "unknown autoplay script \"" + script + "\" (known: field-cycle, sell)";
     return nullptr;
 }
 
 std::vector<std::string> ScriptNames() {
-    return {"field-cycle"};
+    return {"field-cycle", "sell"};
 }
 
 } // namespace furrow::autoplay

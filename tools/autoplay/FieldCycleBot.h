@@ -8,6 +8,7 @@
 #include "engine/reactive/Subscription.h"
 #include "game/frame/SowingStateType.h"
 #include "tools/autoplay/Autoplay.h"
+#include "tools/autoplay/Thumb.h"
 
 #include <cstdio>
 #include <string>
@@ -46,9 +47,8 @@ private:
     void Finish(int exitCode, const std::string& line);
 
     // ---- the thumb
-    void Steer(engine::Input& input, engine::Vec2 worldDirection);
-    void Lift(engine::Input& input);
-    engine::Vec2 StickAnchor() const;
+    void Steer(engine::Input& input, engine::Vec2 worldDirection) { _thumb.Steer(input, worldDirection); }
+    void Lift(engine::Input& input) { _thumb.Lift(input); }
 
     // ---- what the game shows
     PlayerController* Player() const;
@@ -57,7 +57,6 @@ private:
     void PlanSerpentine();
     void OnStageChanged(SowingStateType stage);
     double Now() const;
-    engine::Vec2 Screen() const;
 
     Game& _game;
     std::FILE* _out;
@@ -65,16 +64,13 @@ private:
     Phase _phase = Phase::FindField;
     int _exitCode = 1;
     PlantingField* _field = nullptr;
-    JoystickController* _joystick = nullptr;
     ChangeCharacterButton* _button = nullptr;
     engine::Subscription _stageWatch;
     bool _watching = false;
     std::vector<SowingStateType> _stages;
     std::vector<engine::Vec2> _waypoints; // the serpentine, row by row there and back
     size_t _next = 0;
-    bool _holding = false;
-    int _unheldFrames = 0;
-    bool _tapping = false;
+    Thumb _thumb;
     int _waitFrames = 0;
     double _driveStarted = 0;
     double _cropStarted = 0;

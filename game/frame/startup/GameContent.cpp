@@ -7,6 +7,7 @@
 #include "engine/render/RenderContent.h"
 #include "engine/tween/TweenContent.h"
 #include "engine/ui/UiContent.h"
+#include "game/buildings/BuildingsContent.h"
 #include "game/fields/FieldsContent.h"
 #include "game/frame/FrameContent.h"
 #include "game/frame/startup/LevelSceneInstaller.h"
@@ -31,6 +32,7 @@ void RegisterGameContent(engine::ComponentRegistry& registry) {
     RegisterFrameContent(registry);
     RegisterMachinesContent(registry);
     RegisterFieldsContent(registry);
+    RegisterBuildingsContent(registry);
     RegisterCameraContent(registry);
     RegisterHudContent(registry);
     registry.RegisterSettings<ProjectContextInstaller>();

@@ -5,6 +5,14 @@
 #include "game/ui/JoystickController.h"
 #include "game/ui/hud/GameWindow.h"
 #include "game/ui/hud/MainWindow.h"
+#include "game/ui/hud/MerchantPopup.h"
+#include "game/ui/hud/UIBarnItem.h"
+#include "game/ui/hud/UIHarvestSellItem.h"
+#include "game/ui/hud/UIWorldHarvestContainer.h"
+#include "game/ui/hud/UIWorldMerchantBubble.h"
+// Complete types of every injected service: registration instantiates the injection of each component.
+#include "game/frame/GlobalData.h"
+#include "game/profile/IUser.h"
 
 namespace furrow {
 
@@ -12,6 +20,11 @@ void RegisterHudContent(engine::ComponentRegistry& registry) {
     registry.Register<JoystickController>();
     registry.Register<MainWindow>();
     registry.Register<GameWindow>();
+    registry.Register<MerchantPopup>();
+    registry.Register<UIHarvestSellItem>();
+    registry.Register<UIBarnItem>();
+    registry.Register<UIWorldHarvestContainer>();
+    registry.Register<UIWorldMerchantBubble>();
     // The visible stick lives below the hud and cannot name the game window; it hears of it from here.
     UIJoystick::SetWindowShownSubscriber([](std::function<void(bool)> handler) {
         return Window::Shown().Subscribe([handler = std::move(handler)](Window& window) {

@@ -35,11 +35,26 @@ TEST(Autoplay, FieldCycleDrivesTheFirstFieldThroughEveryStageAndStoresTheCrop) {
     EXPECT_NE(again.output.find("20 tiles, in Planting"), std::string::npos) << again.output;
 }
 
+TEST(Autoplay, SellPlaysAFieldWalksToTheMerchantAndSellsTheCropForItsPrice) {
+    testing_support::TempDir data;
+    const testing_support::CommandResult run =
+        Furrow("--headless --seed 7 --autoplay sell --data-dir " + data.Path().string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    size_t at = 0;
+    for (const char* line : {"autoplay: crop 60 Wheat in the store", "autoplay: to the merchant",
+                             "autoplay: merchant popup open with 5 crops; carrying 60 Wheat at 10",
+                             "autoplay: sold 60 Wheat at 10 for 600 money"}) {
+        at = run.output.find(line, at);
+        ASSERT_NE(at, std::string::npos) << "missing, or out of order: " << line << "\n" << run.output;
+    }
+}
+
 TEST(Autoplay, AnUnknownScriptIsAUsageError) {
     testing_support::TempDir data;
     const testing_support::CommandResult run =
         Furrow("--headless --autoplay dance --data-dir " + data.Path().string());
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_NE(run.output.find("unknown autoplay script \"dance\" (known: field-cycle)"), std::string::npos)
+    EXPECT_NE(run.output.find("unknown autoplay script \"dance\" (known: field-cycle, sell)"),
+              std::string::npos)
         << run.output;
 }

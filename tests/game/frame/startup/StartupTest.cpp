@@ -26,6 +26,8 @@
 #include "game/ui/hud/GameWindow.h"
 #include "game/ui/hud/MainWindow.h"
 #include "game/ui/hud/UICurrencyBar.h"
+#include "game/ui/hud/UIWorldHarvestContainer.h"
+#include "game/ui/hud/UIWorldMerchantBubble.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ShippedContent.h"
 #include "tests/support/TempDir.h"
@@ -291,6 +293,8 @@ TEST(RealContent, TheResidentManagersComeFromTheirTemplatesInTableOrderAndOutliv
                                                       container.TryResolve<ParticlesManager>(),
                                                       container.TryResolve<UIOverlayMessage>(),
                                                       container.TryResolve<UIWorldProgressBar>(),
+                                                      container.TryResolve<UIWorldHarvestContainer>(),
+                                                      container.TryResolve<UIWorldMerchantBubble>(),
                                                       container.TryResolve<UITutorialMessage>(),
                                                       container.TryResolve<UIFader>()};
     engine::SceneObject* root = game.Scenes().PersistentScene().Find("ProjectContext");

@@ -1,0 +1,65 @@
+// The `sell` bot: plays one field cycle (the field-cycle bot), walks from the field to the merchant,
+// stands in its area with the stick released until the merchant popup opens, and taps SELL ALL. It
+// succeeds when the wallet rose by every carried crop the merchant buys times its price and those crops
+// left the store. One line per step. Main thread; one step per frame.
+#pragma once
+
+#include "engine/base/Math.h"
+#include "tools/autoplay/Autoplay.h"
+#include "tools/autoplay/FieldCycleBot.h"
+#include "tools/autoplay/Thumb.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace furrow {
+class Merchant;
+class MerchantPopup;
+} // namespace furrow
+
+namespace furrow::autoplay {
+
+class SellBot final : public Autoplay {
+public:
+    // Gives up after `timeout` seconds of game time.
+    SellBot(Game& game, std::FILE* out, double timeout = 420);
+
+    void BeforeInput(engine::Input& input) override;
+    bool IsDone() const override { return _phase == Phase::Done; }
+    int ExitCode() const override { return _exitCode; }
+
+private:
+    enum class Phase { Cycle, WalkToMerchant, WaitForPopup, SellAll, CheckSale, Done };
+
+    void WalkToMerchant(engine::Input& input);
+    void WaitForPopup(engine::Input& input);
+    void SellAll(engine::Input& input);
+    void CheckSale();
+    void Finish(int exitCode, const std::string& line);
+    void Say(const std::string& line);
+
+    engine::Vec2 PlayerPosition() const;
+    MerchantPopup* OpenPopup() const;
+    std::int64_t Money() const;
+    double Now() const;
+
+    Game& _game;
+    std::FILE* _out;
+    double _timeout;
+    FieldCycleBot _cycle;
+    Thumb _thumb;
+    Phase _phase = Phase::Cycle;
+    int _exitCode = 1;
+    double _firstTouch = -1;
+    Merchant* _merchant = nullptr;
+    std::vector<engine::Vec2> _route;
+    size_t _next = 0;
+    int _waitFrames = 0;
+    std::int64_t _moneyBefore = 0;
+    std::int64_t _expectedGain = 0;
+    std::string _carried;
+};
+
+} // namespace furrow::autoplay

@@ -1,0 +1,83 @@
+#include "tools/autoplay/Thumb.h"
+
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "game/frame/startup/Game.h"
+#include "game/ui/JoystickController.h"
+
+#include <algorithm>
+
+namespace furrow::autoplay {
+
+using engine::Vec2;
+
+namespace {
+constexpr int kStickPointer = 1;
+constexpr int kTapPointer = 2;
+} // namespace
+
+bool Thumb::Ready() {
+    if (!_joystick)
+        _joystick = _game.Container().TryResolve<JoystickController>();
+    return _joystick != nullptr;
+}
+
+Vec2 Thumb::Screen() const {
+    if (_joystick)
+        if (const engine::Canvas* canvas = _joystick->Object().GetComponentInParent<engine::Canvas>())
+            if (canvas->ScreenSize().x > 0 && canvas->ScreenSize().y > 0)
+                return canvas->ScreenSize();
+    return {540, 960};
+}
+
+// Low on the screen, where a thumb rests, with room for the full travel in every direction.
+Vec2 Thumb::StickAnchor() const {
+    return Screen() * Vec2(0.5f, 0.6f);
+}
+
+void Thumb::Steer(engine::Input& input, Vec2 worldDirection) {
+    if (!Ready() || glm::dot(worldDirection, worldDirection) < 1e-8f)
+        return;
+    const Vec2 screen = Screen();
+    const Vec2 anchor = StickAnchor();
+    // A touch that the stick did not take (the loading screen was still up, a popup was over it) is
+    // lifted and tried again, as a thumb would.
+    if (_holding && !_joystick->IsHolding() && ++_unheldFrames > 5) {
+        Lift(input);
+        return;
+    }
+    if (!_holding) {
+        input.PointerDown(kStickPointer, engine::PointerKind::Touch, anchor);
+        _holding = true;
+        _unheldFrames = 0;
+    }
+    // The stick measures its travel in fractions of the screen's width and height: past its full-speed
+    // radius on both axes. Screen y runs down while the world's z runs away from the camera.
+    const float reach = std::min(_joystick->MaxRad() * 1.25f, 0.35f);
+    const Vec2 d = glm::normalize(worldDirection) * reach;
+    input.PointerMove(kStickPointer, anchor + Vec2(d.x * screen.x, -d.y * screen.y));
+}
+
+void Thumb::Lift(engine::Input& input) {
+    if (!_holding)
+        return;
+    const engine::Pointer* pointer = input.FindPointer(kStickPointer);
+    input.PointerUp(kStickPointer, pointer ? pointer->position : StickAnchor());
+    _holding = false;
+}
+
+bool Thumb::Tap(engine::Input& input, const engine::RectTransform& rect) {
+    const auto corners = rect.WorldCorners();
+    const Vec2 at((corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f);
+    if (_tapping) {
+        input.PointerUp(kTapPointer, at);
+        _tapping = false;
+        return true;
+    }
+    input.PointerDown(kTapPointer, engine::PointerKind::Touch, at);
+    _tapping = true;
+    return false;
+}
+
+} // namespace furrow::autoplay
