@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <string>
 
 namespace engine {
 
@@ -100,14 +102,58 @@ AudioDevice::~AudioDevice() {
     Close();
 }
 
+namespace {
+
+bool OpenWith(const char* driver) {
+    if (driver)
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, driver);
+    const bool opened =
+        SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0;
+    if (driver)
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    if (!opened)
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return opened;
+}
+
+// Linux lists its sound cards here; elsewhere there is nothing to ask.
+bool NoSoundCardListed() {
+#ifdef __linux__
+    std::ifstream cards("/proc/asound/cards");
+    std::string first;
+    return !cards || !std::getline(cards, first) || first.find("no soundcards") != std::string::npos;
+#else
+    return false;
+#endif
+}
+
+} // namespace
+
 bool AudioDevice::Open() {
     if (_open)
         return true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    bool opened = false;
+    if (SDL_getenv("SDL_AUDIODRIVER") || !NoSoundCardListed()) {
+        opened = OpenWith(nullptr);
+    } else {
+        // SDL would settle on ALSA, which on a machine without a card prints a page of complaints before
+        // it fails (sndio, playing through ALSA, too); the sound servers are asked quietly.
+        std::string failures;
+        for (int i = 0; i < SDL_GetNumAudioDrivers() && !opened; ++i) {
+            const std::string name = SDL_GetAudioDriver(i);
+            if (name == "alsa" || name == "sndio" || name == "dummy" || name == "disk")
+                continue;
+            opened = OpenWith(name.c_str());
+            if (!opened)
+                failures += (failures.empty() ? "" : "; ") + name + ": " + SDL_GetError();
+        }
+        if (!opened)
+            SDL_SetError("no sound card, and %s", failures.empty() ? "no sound server" : failures.c_str());
+    }
+    if (!opened) {
         if (!_warned)
             LogWarning(std::string("no sound device (") + SDL_GetError() + "): the game runs silent");
         _warned = true;
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     Uint16 format = 0;

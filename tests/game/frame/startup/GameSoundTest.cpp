@@ -3,6 +3,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "game/services/LocalConfig.h"
 #include "tests/support/RunCommand.h"
+#include "tests/support/ShippedContent.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -70,4 +71,22 @@ TEST(GameSound, FarmingIsHeardAndThePreferencesSilenceItOnTheNextRun) {
     const Heard quiet = FarmAndListen(data.Path());
     ASSERT_GT(quiet.samples, 0u) << "the device opens even when nothing is to be heard";
     EXPECT_EQ(quiet.loud, 0u) << "peak " << quiet.peak;
+}
+
+TEST(GameSound, ABrokenClipStopsTheGameNamingTheFileAndTheField) {
+    testing_support::TempDir dir;
+    const std::filesystem::path content = dir.Path() / "content";
+    std::filesystem::copy(testing_support::ShippedContentDir(), content,
+                          std::filesystem::copy_options::recursive);
+    std::ofstream(content / "sounds/click.wav", std::ios::trunc) << "not a wave";
+    for (const char* mode : {"--check-content", "--headless --frames 30"}) {
+        const testing_support::CommandResult run =
+            testing_support::RunCommand(std::string(FURROW_BINARY) + " " + mode + " --content " +
+                                        content.string() + " --data-dir " + (dir.Path() / "data").string());
+        EXPECT_EQ(run.exitCode, 1) << mode << "\n" << run.output;
+        for (const char* names : {"content/templates/ServiceManagers/AudioManager.json",
+                                  "AudioManager._setups[0]._clips[0]", "sounds/click.wav"})
+            EXPECT_NE(run.output.find(names), std::string::npos) << mode << ": " << names << "\n"
+                                                                 << run.output;
+    }
 }
