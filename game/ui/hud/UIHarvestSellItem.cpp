@@ -5,6 +5,7 @@
 #include "game/machines/PlayerController.h"
 #include "game/profile/IUser.h"
 #include "game/profile/RewardItem.h"
+#include "game/support/AudioManager.h"
 #include "game/ui/hud/HarvestIcon.h"
 
 #include <algorithm>
@@ -23,7 +24,9 @@ void UIHarvestSellItem::Describe(engine::ContentFields<UIHarvestSellItem>& field
     fields.Field("_grayscale", &UIHarvestSellItem::_grayscale);
 }
 
-void UIHarvestSellItem::Construct(GlobalData& globalData, HarvestSettings& harvestSettings, IUser& user) {
+void UIHarvestSellItem::Construct(GlobalData& globalData, HarvestSettings& harvestSettings, IUser& user,
+                                  AudioManager* audioManager) {
+    _audioManager = audioManager;
     _globalData = &globalData;
     _harvestSettings = &harvestSettings;
     _user = &user;
@@ -110,6 +113,9 @@ void UIHarvestSellItem::Sell(std::int32_t count) {
     store->Get(_harvestType, count);
     if (_user)
         _user->ClaimReward(RewardItem(RewardType::Money, count * _config.SellingPrice));
+    // One tick per sale until coins fly into the counter one portion at a time.
+    if (_audioManager)
+        _audioManager->Play2DSound(SoundType::Coin);
     if (engine::Slider* slider = _slider.Get())
         slider->SetValue(0);
 }

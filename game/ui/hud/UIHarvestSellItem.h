@@ -21,6 +21,7 @@
 
 namespace furrow {
 
+class AudioManager;
 class IHarvestBackpack;
 class IUser;
 
@@ -32,9 +33,11 @@ public:
         : Component(other), _harvestImage(other._harvestImage), _harvestCountLabel(other._harvestCountLabel),
           _moneyCountLabel(other._moneyCountLabel), _slider(other._slider), _sellButton(other._sellButton),
           _sellButtonImage(other._sellButtonImage), _default(other._default), _grayscale(other._grayscale),
-          _globalData(other._globalData), _harvestSettings(other._harvestSettings), _user(other._user) {}
+          _globalData(other._globalData), _harvestSettings(other._harvestSettings), _user(other._user),
+          _audioManager(other._audioManager) {}
 
-    void Construct(GlobalData& globalData, HarvestSettings& harvestSettings, IUser& user);
+    void Construct(GlobalData& globalData, HarvestSettings& harvestSettings, IUser& user,
+                   AudioManager* audioManager);
 
     // Shows the row for `harvestType` with the slider at half the crops carried.
     void Setup(furrow::HarvestType harvestType);
@@ -80,6 +83,7 @@ private:
     GlobalData* _globalData = nullptr;
     HarvestSettings* _harvestSettings = nullptr;
     IUser* _user = nullptr;
+    AudioManager* _audioManager = nullptr; // the coin of a sale
     engine::Subscription _sliderChanged;
     engine::Subscription _sellClicked;
 };
