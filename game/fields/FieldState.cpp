@@ -2,7 +2,7 @@
 
 #include "game/fields/PlantingField.h"
 #include "game/fields/SowingTile.h"
-#include "game/profile/ILevelData.h"
+#include "game/frame/ILevelData.h"
 
 #include <algorithm>
 

@@ -2,9 +2,9 @@
 #pragma once
 
 #include "engine/content/ContentFields.h"
+#include "game/frame/AuthoredValues.h"
 #include "game/frame/HarvestType.h"
 #include "game/frame/Range.h"
-#include "game/profile/AuthoredValues.h"
 
 #include <cstdint>
 

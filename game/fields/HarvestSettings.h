@@ -8,8 +8,8 @@
 #include "game/fields/CollectableMovementSettings.h"
 #include "game/fields/HarvestConfig.h"
 #include "game/fields/HarvestVisualConfig.h"
+#include "game/frame/AuthoredValues.h"
 #include "game/frame/Range.h"
-#include "game/profile/AuthoredValues.h"
 
 #include <utility>
 #include <vector>

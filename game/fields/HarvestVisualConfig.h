@@ -5,10 +5,10 @@
 #include "engine/base/Math.h"
 #include "engine/content/ContentFields.h"
 #include "engine/content/ContentLibrary.h"
+#include "game/frame/AuthoredValues.h"
 #include "game/frame/HarvestAreaType.h"
 #include "game/frame/HarvestType.h"
 #include "game/frame/ParticleType.h"
-#include "game/profile/AuthoredValues.h"
 
 #include <string>
 #include <utility>

@@ -8,11 +8,11 @@
 #include "game/fields/PlantingBubble.h"
 #include "game/fields/PlantingFieldState.h"
 #include "game/fields/SowingTile.h"
+#include "game/frame/AuthoredValues.h"
 #include "game/frame/GlobalData.h"
+#include "game/frame/ILevelData.h"
 #include "game/machines/BaseFarmer.h"
 #include "game/machines/PlayerController.h"
-#include "game/profile/AuthoredValues.h"
-#include "game/profile/ILevelData.h"
 #include "game/support/SceneObjectExtensions.h"
 
 #include <stdexcept>

@@ -3,8 +3,8 @@
 
 #include "engine/base/Math.h"
 #include "engine/content/ContentFields.h"
+#include "game/frame/AuthoredValues.h"
 #include "game/frame/SowingStateType.h"
-#include "game/profile/AuthoredValues.h"
 
 namespace furrow {
 

@@ -6,8 +6,8 @@
 #include "engine/content/ContentFields.h"
 #include "engine/curve/Curve.h"
 #include "game/fields/SowingTileConfig.h"
+#include "game/frame/AuthoredValues.h"
 #include "game/frame/Range.h"
-#include "game/profile/AuthoredValues.h"
 
 #include <cstdint>
 #include <utility>

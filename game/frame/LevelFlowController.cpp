@@ -3,9 +3,9 @@
 #include "engine/base/Log.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/task/TaskScheduler.h"
+#include "game/frame/ILevelData.h"
+#include "game/frame/IProgressData.h"
 #include "game/frame/LevelSettings.h"
-#include "game/profile/ILevelData.h"
-#include "game/profile/IProgressData.h"
 
 #include <memory>
 #include <optional>

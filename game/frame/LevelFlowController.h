@@ -7,10 +7,10 @@
 #include "engine/core/SceneManager.h"
 #include "engine/reactive/Event.h"
 #include "engine/task/Task.h"
+#include "game/frame/ILevelData.h"
+#include "game/frame/IProgressData.h"
 #include "game/frame/LevelSettings.h"
 #include "game/frame/WindowData.h"
-#include "game/profile/ILevelData.h"
-#include "game/profile/IProgressData.h"
 
 #include <functional>
 #include <utility>

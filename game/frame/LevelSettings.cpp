@@ -1,7 +1,7 @@
 #include "game/frame/LevelSettings.h"
 
+#include "game/frame/IProgressData.h"
 #include "game/frame/RangeContent.h"
-#include "game/profile/IProgressData.h"
 
 #include <stdexcept>
 #include <string>

@@ -4,8 +4,8 @@
 #include "engine/content/ContentFields.h"
 #include "engine/core/Component.h"
 #include "engine/di/Container.h"
+#include "game/fields/IHarvestBackpack.h"
 #include "game/frame/EnumContent.h"
-#include "game/machines/IHarvestBackpack.h"
 
 #include <memory>
 #include <utility>

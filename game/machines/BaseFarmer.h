@@ -7,9 +7,9 @@
 #include "engine/content/ContentFields.h"
 #include "engine/core/Component.h"
 #include "engine/di/Container.h"
+#include "game/fields/IBackpack.h"
 #include "game/machines/AttachmentController.h"
 #include "game/machines/CharacterController.h"
-#include "game/machines/IBackpack.h"
 #include "game/machines/MachineAttachmentData.h"
 
 #include <memory>

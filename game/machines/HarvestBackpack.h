@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/reactive/ReactiveCollection.h"
-#include "game/machines/IHarvestBackpack.h"
+#include "game/fields/IHarvestBackpack.h"
 
 namespace furrow {
 

@@ -5,9 +5,9 @@
 #include "engine/render/ParticleSystem.h"
 #include "game/fields/PlantingField.h"
 #include "game/fields/SowingTile.h"
+#include "game/frame/AuthoredValues.h"
 #include "game/frame/GlobalData.h"
 #include "game/machines/UpgradeHelper.h"
-#include "game/profile/AuthoredValues.h"
 #include "game/profile/IUser.h"
 #include "game/ui/JoystickController.h"
 

@@ -5,11 +5,11 @@
 
 #include "engine/content/ContentFields.h"
 #include "game/frame/AttachmentUpgradeType.h"
+#include "game/frame/AuthoredValues.h"
 #include "game/frame/LandPlotUpgradeType.h"
 #include "game/frame/MachineAttachmentType.h"
 #include "game/frame/MachineType.h"
-#include "game/profile/AuthoredValues.h"
-#include "game/profile/PriceData.h"
+#include "game/frame/PriceData.h"
 
 #include <string>
 #include <utility>

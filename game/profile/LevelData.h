@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/di/Lifecycle.h"
-#include "game/profile/ILevelData.h"
+#include "game/frame/ILevelData.h"
 #include "game/profile/LevelDataStorageData.h"
 #include "game/profile/StorageObject.h"
 #include "game/services/IAnalyticsService.h"

@@ -1,7 +1,7 @@
 // The level's record: one entry per land plot of the current level.
 #pragma once
 
-#include "game/profile/LandPlotConfig.h"
+#include "game/frame/LandPlotConfig.h"
 #include "game/profile/StorageData.h"
 
 #include <string_view>

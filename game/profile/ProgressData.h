@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/di/Lifecycle.h"
-#include "game/profile/IProgressData.h"
+#include "game/frame/IProgressData.h"
 #include "game/profile/ProgressDataStorageData.h"
 #include "game/profile/StorageObject.h"
 #include "game/support/SubscribersContainer.h"

@@ -3,7 +3,7 @@
 #include "engine/loop/FrameLoop.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/task/TaskScheduler.h"
-#include "game/profile/ILevelData.h"
+#include "game/frame/ILevelData.h"
 #include "game/profile/IUser.h"
 #include "game/profile/InstallProfile.h"
 #include "game/profile/LevelDataStorageData.h"

@@ -4,9 +4,9 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "game/fields/Field.h"
+#include "game/frame/AuthoredValues.h"
+#include "game/frame/ILevelData.h"
 #include "game/machines/PlayerController.h"
-#include "game/profile/AuthoredValues.h"
-#include "game/profile/ILevelData.h"
 #include "game/ui/CameraRigFactory.h"
 
 #include <stdexcept>

@@ -9,7 +9,7 @@
 #include "engine/content/ContentFields.h"
 #include "engine/core/Component.h"
 #include "engine/reactive/Subscription.h"
-#include "game/profile/PriceData.h"
+#include "game/frame/PriceData.h"
 
 #include <vector>
 

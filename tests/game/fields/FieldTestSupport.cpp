@@ -4,10 +4,10 @@
 #include "engine/physics/PhysicsContent.h"
 #include "engine/render/RenderContent.h"
 #include "game/fields/FruitItem.h"
+#include "game/frame/PriceData.h"
 #include "game/machines/Backpack.h"
 #include "game/machines/Character.h"
 #include "game/machines/MachinesContent.h"
-#include "game/profile/PriceData.h"
 
 #include <fstream>
 

@@ -3,9 +3,9 @@
 #include "tests/game/fields/HarvestTestSupport.h"
 
 #include "engine/tween/TweenAnimation.h"
+#include "game/fields/IBackpack.h"
 #include "game/fields/areas/ActivatableArea.h"
 #include "game/fields/areas/TriggerableItem.h"
-#include "game/machines/IBackpack.h"
 #include "game/ui/SelfTweenController.h"
 
 #include <string>

@@ -1,8 +1,8 @@
 // The four profile objects through the container, across restarts on the same database.
 #include "engine/store/KeyValueStore.h"
+#include "game/frame/ILevelData.h"
+#include "game/frame/IProgressData.h"
 #include "game/frame/NotFoundError.h"
-#include "game/profile/ILevelData.h"
-#include "game/profile/IProgressData.h"
 #include "game/profile/ITutorialData.h"
 #include "game/profile/IUser.h"
 #include "game/profile/Storage.h"

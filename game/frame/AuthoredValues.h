@@ -6,9 +6,9 @@
 
 #include "engine/content/ContentValue.h"
 #include "game/frame/EnumContent.h"
+#include "game/frame/PriceData.h"
 #include "game/frame/Range.h"
 #include "game/frame/RangeContent.h"
-#include "game/profile/PriceData.h"
 
 #include <string>
 #include <string_view>

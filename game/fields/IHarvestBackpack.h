@@ -2,8 +2,8 @@
 #pragma once
 
 #include "engine/reactive/ReactiveCollection.h"
+#include "game/fields/HarvestCountMap.h"
 #include "game/frame/HarvestType.h"
-#include "game/machines/HarvestCountMap.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "game/machines/HarvestCountMap.h"
+#include "game/fields/HarvestCountMap.h"
 
 namespace furrow {
 

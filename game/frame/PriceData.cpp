@@ -1,4 +1,4 @@
-#include "game/profile/PriceData.h"
+#include "game/frame/PriceData.h"
 
 #include <cmath>
 #include <limits>

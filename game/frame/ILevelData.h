@@ -2,9 +2,9 @@
 #pragma once
 
 #include "engine/reactive/Event.h"
+#include "game/frame/LandPlotConfig.h"
+#include "game/frame/PriceData.h"
 #include "game/frame/SowingStateType.h"
-#include "game/profile/LandPlotConfig.h"
-#include "game/profile/PriceData.h"
 
 #include <vector>
 

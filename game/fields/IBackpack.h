@@ -2,7 +2,7 @@
 // look for it on whatever enters them.
 #pragma once
 
-#include "game/machines/IHarvestBackpack.h"
+#include "game/fields/IHarvestBackpack.h"
 
 namespace furrow {
 
