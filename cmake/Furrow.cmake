@@ -47,6 +47,10 @@ function(furrow_module target)
     target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} INTERFACE ${ARG_DEPS})
   endif()
+  # For the layer check of game/CMakeLists.txt: the module's folder under game/ and what it links.
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/game ${CMAKE_CURRENT_SOURCE_DIR})
+  set_target_properties(${target} PROPERTIES FURROW_FOLDER "${folder}" FURROW_DEPS "${ARG_DEPS}")
+  set_property(GLOBAL APPEND PROPERTY FURROW_MODULES ${target})
 endfunction()
 
 # furrow_test(<name> [DEPS ...]): one GoogleTest binary from the folder's .cpp files.

@@ -9,9 +9,9 @@
 #include "engine/core/Handle.h"
 #include "engine/reactive/Subscription.h"
 #include "engine/task/Task.h"
+#include "game/fields/IBackpack.h"
 #include "game/fields/areas/ActivatableArea.h"
 #include "game/machines/Backpack.h"
-#include "game/machines/IBackpack.h"
 
 #include <memory>
 

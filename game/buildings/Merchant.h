@@ -8,9 +8,9 @@
 #include "engine/content/ContentFields.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Transform.h"
+#include "game/fields/IBackpack.h"
 #include "game/fields/areas/ActivatableArea.h"
 #include "game/frame/HarvestType.h"
-#include "game/machines/IBackpack.h"
 
 #include <vector>
 

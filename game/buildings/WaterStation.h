@@ -2,8 +2,8 @@
 // fills the bar and plays the area's haptic, nothing more. Lives in the level scene. Main thread.
 #pragma once
 
+#include "game/fields/IBackpack.h"
 #include "game/fields/areas/ActivatableArea.h"
-#include "game/machines/IBackpack.h"
 
 namespace furrow {
 

@@ -3,13 +3,12 @@
 #include "engine/core/SceneObject.h"
 #include "game/fields/CollectableHelper.h"
 #include "game/fields/HarvestSettings.h"
+#include "game/fields/IFarmer.h"
+#include "game/fields/IHarvestIconTarget.h"
 #include "game/frame/GlobalData.h"
-#include "game/machines/PlayerController.h"
 #include "game/support/AsyncExtensions.h"
 #include "game/support/AsyncTokenUtil.h"
 #include "game/ui/InGameUISystem.h"
-#include "game/ui/hud/UICurrencyBar.h"
-#include "game/ui/hud/UIHarvestContainer.h"
 
 namespace furrow {
 
@@ -59,20 +58,19 @@ void FruitItem::TurnIntoIcon() {
     const HarvestType type = _harvestType;
     // By value: the fruit may be thrown again from another tile before its icon lands.
     auto land = [globalData, type] {
-        PlayerController* player = globalData->PlayerController().Value().Get();
+        IFarmer* player = globalData->PlayerFarmer();
         if (IHarvestBackpack* backpack = player ? player->HarvestBackpack() : nullptr)
             backpack->Collect(type);
     };
     InGameUISystem* inGameUI = globalData->InGameUISystem();
-    UICurrencyBar* currencyBar = globalData->UICurrencyBar();
-    UIHarvestContainer* container = currencyBar ? currencyBar->HarvestContainer() : nullptr;
+    IHarvestIconTarget* target = globalData->HarvestIconTarget();
     // Without a screen to fly across (a headless tool, a level without its interface) the crop still
     // has to reach the store.
-    if (!inGameUI || !container) {
+    if (!inGameUI || !target) {
         land();
         return;
     }
-    container->Visualise(type, inGameUI->GetScreenPosition(lastPosition), land);
+    target->Visualise(type, inGameUI->GetScreenPosition(lastPosition), land);
 }
 
 void FruitItem::OnDestroy() {

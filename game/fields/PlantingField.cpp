@@ -4,6 +4,7 @@
 #include "game/fields/ConnectedPlantingField.h"
 #include "game/fields/FieldSign.h"
 #include "game/fields/HarvestingFieldState.h"
+#include "game/fields/IFarmer.h"
 #include "game/fields/IrrigatingFieldState.h"
 #include "game/fields/PlantingBubble.h"
 #include "game/fields/PlantingFieldState.h"
@@ -11,12 +12,11 @@
 #include "game/frame/AuthoredValues.h"
 #include "game/frame/GlobalData.h"
 #include "game/frame/ILevelData.h"
-#include "game/machines/BaseFarmer.h"
-#include "game/machines/PlayerController.h"
 #include "game/support/SceneObjectExtensions.h"
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace furrow {
 
@@ -124,16 +124,14 @@ std::vector<SowingTile*> PlantingField::AllSowingTiles() const {
 
 // ---- farmer
 
-void PlantingField::SetupStaff(BaseFarmer* farmer) {
-    _baseFarmer = WeakRef(farmer);
+void PlantingField::SetupStaff(engine::Handle<IFarmer> farmer) {
+    _baseFarmer = std::move(farmer);
 }
 
-BaseFarmer* PlantingField::Farmer() const {
+IFarmer* PlantingField::Farmer() const {
     if (_globalData && _globalData->PlantingField().Value().Get() == this)
-        if (PlayerController* player = _globalData->PlayerController().Value().Get())
-            if (ICharacterState* body = player->CharacterController().CurrentState().Value();
-                body && body->CharacterControllerType() == CharacterControllerType::Machine)
-                return player;
+        if (IFarmer* player = _globalData->PlayerFarmer(); player && player->IsInMachine())
+            return player;
     return _baseFarmer.Get();
 }
 
@@ -232,10 +230,10 @@ void PlantingField::OnCurrentStateChanged(IFieldState* state) {
 bool PlantingField::IsBubbleShown() const {
     if (!_globalData || _isInProcessing)
         return false;
-    const PlayerController* player = _globalData->PlayerController().Value().Get();
+    const IFarmer* player = _globalData->PlayerFarmer();
     if (!player)
         return false;
-    const engine::Vec3 offset = player->GetTransform().Position() - GetTransform().Position();
+    const engine::Vec3 offset = player->FarmerPosition() - GetTransform().Position();
     return _plantingBubbleRange.IsInRange(glm::dot(offset, offset));
 }
 

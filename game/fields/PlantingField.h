@@ -23,7 +23,7 @@ namespace furrow {
 class FieldSign;
 class PlantingBubble;
 class GlobalData;
-class BaseFarmer;
+class IFarmer;
 
 class PlantingField : public Field {
 public:
@@ -41,12 +41,12 @@ public:
                  const std::vector<TileAnimationConfig>& appearAnimationConfigs,
                  const std::vector<TileAnimationConfig>& completeStageAnimationConfigs);
     // The staff worker that cultivates this field (null: none).
-    void SetupStaff(BaseFarmer* farmer);
+    void SetupStaff(engine::Handle<IFarmer> farmer);
 
     // The stage; none until Prepare.
     const engine::ReadOnlyReactiveProperty<IFieldState*>& CurrentState() const;
     // The player while it drives its machine on this field, else the assigned staff worker, else none.
-    BaseFarmer* Farmer() const;
+    IFarmer* Farmer() const;
     // Raised after connected tiles have joined.
     const engine::EventStream<>& Extended() const { return _extended; }
     // The player stands in this field's box.
@@ -92,7 +92,7 @@ private:
     std::unique_ptr<FieldState> _irrigatingFieldState;
     std::unique_ptr<FieldState> _harvestingFieldState;
     GlobalData* _globalData = nullptr;
-    engine::Handle<BaseFarmer> _baseFarmer;
+    engine::Handle<IFarmer> _baseFarmer;
     engine::Subscription _landPlotPurchased;
 };
 

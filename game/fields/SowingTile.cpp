@@ -8,12 +8,11 @@
 #include "game/fields/FruitItem.h"
 #include "game/fields/HarvestSettings.h"
 #include "game/fields/HarvestTileState.h"
+#include "game/fields/IFarmer.h"
 #include "game/fields/IrrigatingTileState.h"
 #include "game/fields/PlantingField.h"
 #include "game/fields/PlantingTileState.h"
 #include "game/fields/SowingTileSettings.h"
-#include "game/machines/BaseFarmer.h"
-#include "game/machines/PlayerController.h"
 #include "game/services/IHapticService.h"
 #include "game/support/AsyncTokenUtil.h"
 #include "game/support/ParticlesManager.h"
@@ -272,8 +271,8 @@ ISowingTileState* SowingTile::CurrentState() const {
 }
 
 void SowingTile::OnStateChanged(ISowingTileState* state) {
-    BaseFarmer* farmer = _plantingField ? _plantingField->Farmer() : nullptr;
-    _isPlayerWorking = dynamic_cast<PlayerController*>(farmer) != nullptr;
+    const IFarmer* farmer = _plantingField ? _plantingField->Farmer() : nullptr;
+    _isPlayerWorking = farmer && farmer->IsPlayer();
     if (_isPlayerWorking && _hapticService)
         _hapticService->PlayConstant(kHapticAmplitude, kHapticFrequency, kHapticDuration);
     if (state) {
@@ -298,7 +297,7 @@ void SowingTile::HandOutHarvest() {
     const ::furrow::HarvestType type = _plantingField->HarvestType;
     const HarvestConfig* config = _harvestSettings ? _harvestSettings->GetConfig(type) : nullptr;
     const int count = config && _random ? config->HarvestCount.RandomValue(*_random) : 0;
-    BaseFarmer* farmer = _plantingField->Farmer();
+    IFarmer* farmer = _plantingField->Farmer();
     for (int i = 0; i < count; ++i) {
         if (_isPlayerWorking) {
             engine::Vec3 from = GetTransform().Position();

@@ -13,6 +13,8 @@ class PlantingField;
 class LandPlotController;
 class InGameUISystem;
 class UICurrencyBar;
+class IFarmer;
+class IHarvestIconTarget;
 
 // References are weak: once a level unloads, an object of it reads as none until the next level's
 // object replaces it, instead of pointing at freed memory.
@@ -31,8 +33,16 @@ public:
     const engine::ReadOnlyReactiveProperty<float>& EnterNormalizedProgress() const {
         return _enterNormalizedProgress;
     }
+    // The player and the currency bar again, as the layers below their classes see them: the fields
+    // know the player only as a farmer, and a flying crop the bar only as the target of its icon.
+    furrow::IFarmer* PlayerFarmer() const { return _playerFarmer.Get(); }
+    furrow::IHarvestIconTarget* HarvestIconTarget() const { return _harvestIconTarget.Get(); }
 
-    void SetPlayerController(engine::Handle<furrow::PlayerController> controller) {
+    // Templates, so the caller, who knows the class, hands over the narrow view with the object; the view
+    // is set first, so observers of the player already find it.
+    template <class Player>
+    void SetPlayerController(engine::Handle<Player> controller) {
+        _playerFarmer = controller;
         _playerController.Set(std::move(controller));
     }
     // Observers hear only of a field that differs from the current one.
@@ -45,7 +55,11 @@ public:
     void SetInGameUISystem(engine::Handle<furrow::InGameUISystem> system) {
         _inGameUISystem = std::move(system);
     }
-    void SetUICurrencyBar(engine::Handle<furrow::UICurrencyBar> bar) { _uiCurrencyBar = std::move(bar); }
+    template <class Bar>
+    void SetUICurrencyBar(engine::Handle<Bar> bar) {
+        _harvestIconTarget = bar;
+        _uiCurrencyBar = std::move(bar);
+    }
     void SetEnterNormalizedProgress(float progress) { _enterNormalizedProgress.Set(progress); }
 
 private:
@@ -54,6 +68,8 @@ private:
     engine::Handle<furrow::LandPlotController> _landPlotController;
     engine::Handle<furrow::InGameUISystem> _inGameUISystem;
     engine::Handle<furrow::UICurrencyBar> _uiCurrencyBar;
+    engine::Handle<furrow::IFarmer> _playerFarmer;
+    engine::Handle<furrow::IHarvestIconTarget> _harvestIconTarget;
     engine::ReactiveProperty<float> _enterNormalizedProgress{0.0f};
 };
 

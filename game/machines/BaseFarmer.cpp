@@ -33,6 +33,15 @@ void BaseFarmer::OnCloned(const engine::CloneMap& map) {
         character = map.Remap(character);
 }
 
+bool BaseFarmer::IsInMachine() const {
+    const ICharacterState* body = CharacterController().CurrentState().Value();
+    return body && body->CharacterControllerType() == CharacterControllerType::Machine;
+}
+
+engine::Vec3 BaseFarmer::FarmerPosition() const {
+    return GetTransform().Position();
+}
+
 ::furrow::CharacterController& BaseFarmer::CharacterController() const {
     if (!_characterController)
         throw std::logic_error("BaseFarmer on " + Object().Path() + " has no character controller yet");

@@ -1,13 +1,13 @@
 // The common base of the player and of a staff worker: at creation it assembles the farmer's bodies
 // (a CharacterController over the authored characters, the farmer on foot first), the attachment
 // controller over the authored attachments, and the harvest store of its backpack. The farmer is its
-// own IBackpack, which areas look for on whatever enters them.
+// own IBackpack, which areas look for on whatever enters them, and the IFarmer its field sees.
 #pragma once
 
 #include "engine/content/ContentFields.h"
 #include "engine/core/Component.h"
 #include "engine/di/Container.h"
-#include "game/fields/IBackpack.h"
+#include "game/fields/IFarmer.h"
 #include "game/machines/AttachmentController.h"
 #include "game/machines/CharacterController.h"
 #include "game/machines/MachineAttachmentData.h"
@@ -20,7 +20,7 @@ namespace furrow {
 class Backpack;
 class Character;
 
-class BaseFarmer : public engine::Component, public IBackpack {
+class BaseFarmer : public engine::Component, public IFarmer {
 public:
     void Construct(engine::Container& diContainer) { _diContainer = &diContainer; }
 
@@ -35,6 +35,11 @@ public:
         _harvestBackpack = harvestBackpack;
     }
     void Init(IHarvestBackpack& harvestBackpack) override { _harvestBackpack = &harvestBackpack; }
+
+    bool IsPlayer() const override { return false; }
+    // Throws std::logic_error before the farmer is created.
+    bool IsInMachine() const override;
+    engine::Vec3 FarmerPosition() const override;
 
     static void Describe(engine::ContentFields<BaseFarmer>& fields);
 

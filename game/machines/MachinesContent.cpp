@@ -20,7 +20,6 @@
 #include "game/services/IHapticService.h"
 #include "game/ui/CameraController.h"
 #include "game/ui/JoystickController.h"
-#include "game/ui/hud/ChangeCharacterButton.h"
 
 namespace furrow {
 
@@ -42,8 +41,6 @@ void RegisterMachinesContent(engine::ComponentRegistry& registry) {
     registry.RegisterSettings<CharacterSettings>();
     registry.RegisterSettings<SpeedAffectorSettings>();
     registry.RegisterSettings<IrrigatingMachineSettings>();
-    // The heads-up display's way into the tractor: an interface class, but part of the player's controls.
-    registry.Register<ChangeCharacterButton>();
 }
 
 } // namespace furrow

@@ -32,6 +32,7 @@ public:
     void OnSpeedAffect(SpeedAffectorType type, bool isEnter);
     float AdditionalSpeed() const { return _additionalSpeed; }
     float AdditionalRotationSpeed() const { return _additionalRotationSpeed; }
+    bool IsPlayer() const override { return true; }
 
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;

@@ -15,7 +15,6 @@
 #include "game/ui/UISystem.h"
 #include "game/ui/UITutorialMessage.h"
 #include "game/ui/UIWorldProgressBar.h"
-#include "game/ui/hud/UICurrencyBar.h"
 
 namespace furrow {
 
@@ -35,9 +34,6 @@ void RegisterInterfaceContent(engine::ComponentRegistry& registry) {
     registry.Register<UIOverlayMessage>();
     registry.Register<UITutorialMessage>();
     registry.Register<UIWorldProgressBar>();
-    registry.Register<UIHarvestItem>();
-    registry.Register<UIHarvestContainer>();
-    registry.Register<UICurrencyBar>();
     registry.Register<InGameUISystem>();
     registry.Register<Joystick>();
     registry.Register<UIJoystick>();

@@ -199,7 +199,7 @@ struct StressFarm {
             field.Prepare(f);
             fields.push_back(&field);
         }
-        fields[0]->SetupStaff(&scene->CreateObject("Worker").AddComponent<Worker>());
+        fields[0]->SetupStaff(WeakRef(&scene->CreateObject("Worker").AddComponent<Worker>()));
 
         machine = &scene->CreateObject("Machine");
         machine->AddComponent<RigidBody>().SetKinematic(true);

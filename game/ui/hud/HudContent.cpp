@@ -3,10 +3,12 @@
 #include "engine/content/ComponentRegistry.h"
 #include "game/ui/Joystick.h"
 #include "game/ui/JoystickController.h"
+#include "game/ui/hud/ChangeCharacterButton.h"
 #include "game/ui/hud/GameWindow.h"
 #include "game/ui/hud/MainWindow.h"
 #include "game/ui/hud/MerchantPopup.h"
 #include "game/ui/hud/UIBarnItem.h"
+#include "game/ui/hud/UICurrencyBar.h"
 #include "game/ui/hud/UIHarvestSellItem.h"
 #include "game/ui/hud/UIWorldHarvestContainer.h"
 #include "game/ui/hud/UIWorldMerchantBubble.h"
@@ -20,6 +22,10 @@ void RegisterHudContent(engine::ComponentRegistry& registry) {
     registry.Register<JoystickController>();
     registry.Register<MainWindow>();
     registry.Register<GameWindow>();
+    registry.Register<UIHarvestItem>();
+    registry.Register<UIHarvestContainer>();
+    registry.Register<UICurrencyBar>();
+    registry.Register<ChangeCharacterButton>();
     registry.Register<MerchantPopup>();
     registry.Register<UIHarvestSellItem>();
     registry.Register<UIBarnItem>();

@@ -1,4 +1,5 @@
-// The joystick and the full windows that the "UICommon" scene names.
+// The joystick, the full windows, the currency bar with its crop counters and the button into the
+// tractor that the "UICommon" scene names.
 #pragma once
 
 namespace engine {

@@ -4,6 +4,8 @@
 #include "game/machines/PlayerController.h"
 #include "game/profile/IUser.h"
 
+#include <utility>
+
 namespace furrow {
 
 void UICurrencyBar::Construct(IUser& user, GlobalData& globalData) {
@@ -34,6 +36,13 @@ void UICurrencyBar::OnDisable() {
     _container.FreeAllSubscribers();
     _backpackContainer.FreeAllSubscribers();
     _currencyChanged.Dispose();
+}
+
+void UICurrencyBar::Visualise(HarvestType type, engine::Vec3 position, std::function<void()> callback) {
+    if (UIHarvestContainer* container = _harvestContainer.Get())
+        container->Visualise(type, position, std::move(callback));
+    else if (callback)
+        callback();
 }
 
 void UICurrencyBar::Refresh() {

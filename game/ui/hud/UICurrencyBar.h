@@ -1,4 +1,4 @@
-// game/ui/UICurrencyBar: the strip that stays on screen over every window and shows what the player
+// game/ui/hud/UICurrencyBar: the strip that stays on screen over every window and shows what the player
 // carries: the crop counters (UIHarvestContainer), refreshed on every change of the player's store and
 // of the wallet. Lives in the shared interface scene and registers itself in GlobalData, where crop
 // fruit find the counters they fly to. Main thread.
@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/reactive/Subscription.h"
+#include "game/fields/IHarvestIconTarget.h"
 #include "game/frame/GlobalData.h"
 #include "game/profile/IUser.h"
 #include "game/support/SubscribersContainer.h"
@@ -17,7 +18,7 @@ namespace furrow {
 
 class PlayerController;
 
-class UICurrencyBar : public engine::Component {
+class UICurrencyBar : public engine::Component, public IHarvestIconTarget {
 public:
     UICurrencyBar() = default;
     // A copy keeps the authored parts; subscriptions stay with the original.
@@ -32,6 +33,8 @@ public:
 
     UIHarvestContainer* HarvestContainer() const { return _harvestContainer.Get(); }
     void SetHarvestContainer(UIHarvestContainer* container) { _harvestContainer = WeakRef(container); }
+    // Through the harvest container; without one the callback runs at once.
+    void Visualise(HarvestType type, engine::Vec3 position, std::function<void()> callback) override;
 
     static void Describe(engine::ContentFields<UICurrencyBar>& fields) {
         fields.Field("HarvestContainer", &UICurrencyBar::_harvestContainer);

@@ -1,7 +1,7 @@
 #include "game/ui/hud/UIHarvestSellItem.h"
 
 #include "engine/core/SceneObject.h"
-#include "game/machines/IHarvestBackpack.h"
+#include "game/fields/IHarvestBackpack.h"
 #include "game/machines/PlayerController.h"
 #include "game/profile/IUser.h"
 #include "game/profile/RewardItem.h"

@@ -9,8 +9,8 @@
 #include "engine/core/Handle.h"
 #include "engine/core/SceneObject.h"
 #include "engine/di/Container.h"
+#include "game/fields/HarvestCountMap.h"
 #include "game/frame/ServiceBehaviour.h"
-#include "game/machines/HarvestCountMap.h"
 #include "game/ui/hud/UIBarnItem.h"
 
 #include <vector>

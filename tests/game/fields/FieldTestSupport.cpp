@@ -188,7 +188,7 @@ void Farm::PreparePlots(const std::vector<int>& prices) {
 
 StaffDouble& Farm::AddStaff(PlantingField& field) {
     StaffDouble& staff = scene->CreateObject("Staff").AddComponent<StaffDouble>();
-    field.SetupStaff(&staff);
+    field.SetupStaff(WeakRef(&staff));
     return staff;
 }
 

@@ -13,6 +13,7 @@
 #include "game/support/PoolSettings.h"
 #include "game/support/SupportContent.h"
 #include "game/ui/InterfaceContent.h"
+#include "game/ui/hud/HudContent.h"
 #include "tests/support/ShippedContent.h"
 
 #include <filesystem>
@@ -32,6 +33,7 @@ protected:
         RegisterTweenContent(registry);
         RegisterUiContent(registry);
         RegisterInterfaceContent(registry);
+        RegisterHudContent(registry);
         RegisterSupportContent(registry);
         RegisterFieldsContent(registry);
         library = std::make_unique<ContentLibrary>(testing_support::ShippedContentDir(), registry);

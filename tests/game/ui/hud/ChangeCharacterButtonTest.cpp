@@ -11,6 +11,7 @@ namespace {
 class CharacterButton : public PlayerWorld {
 protected:
     void SetUp() override {
+        registry.Register<ChangeCharacterButton>();
         field = &AddField("Field", 1, 1, {30, 0, 30});
         SceneObject& group = level->CreateObject("CharacterGroup");
         group.CreateChild("Button").AddComponent<engine::Button>();

@@ -1,0 +1,3 @@
+// A field that reaches up into the machines.
+#include "game/frame/Vocabulary.h"
+#include "game/machines/Tractor.h"

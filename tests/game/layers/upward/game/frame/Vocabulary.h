@@ -1,0 +1,2 @@
+// The bottom layer.
+#pragma once

@@ -1,0 +1,4 @@
+// The machines may include the fields.
+#pragma once
+
+#include "game/fields/Tile.h"
