@@ -1,13 +1,13 @@
 #include "game/profile/InstallProfile.h"
 
 #include "engine/store/KeyValueStore.h"
+#include "game/frame/LocalConfig.h"
 #include "game/profile/LevelData.h"
 #include "game/profile/ProgressData.h"
 #include "game/profile/SkinController.h"
 #include "game/profile/Storage.h"
 #include "game/profile/TutorialData.h"
 #include "game/profile/User.h"
-#include "game/services/LocalConfig.h"
 #include "game/services/OrvoSdk.h"
 
 #include <memory>

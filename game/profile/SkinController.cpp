@@ -1,7 +1,7 @@
 #include "game/profile/SkinController.h"
 
+#include "game/frame/LocalConfig.h"
 #include "game/services/AdvertisingPlacement.h"
-#include "game/services/LocalConfig.h"
 
 #include <stdexcept>
 

@@ -1,6 +1,6 @@
 #include "game/services/MobileHapticService.h"
 
-#include "game/services/LocalConfig.h"
+#include "game/frame/LocalConfig.h"
 
 namespace furrow {
 namespace {

@@ -3,7 +3,7 @@
 #include "engine/content/ContentFields.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
-#include "game/services/LocalConfig.h"
+#include "game/frame/LocalConfig.h"
 #include "game/support/PoolManager.h"
 #include "game/support/PooledAudio.h"
 

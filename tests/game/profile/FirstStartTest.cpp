@@ -4,11 +4,11 @@
 #include "engine/task/TaskScheduler.h"
 #include "game/frame/ILevelData.h"
 #include "game/frame/IProgressData.h"
+#include "game/frame/LocalConfig.h"
 #include "game/profile/IUser.h"
 #include "game/profile/InstallProfile.h"
 #include "game/profile/SkinController.h"
 #include "game/services/InstallServices.h"
-#include "game/services/LocalConfig.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "game/profile/SkinController.h"
 #include "engine/store/KeyValueStore.h"
-#include "game/services/LocalConfig.h"
+#include "game/frame/LocalConfig.h"
 #include "tests/game/profile/ProfileFakes.h"
 
 #include <gtest/gtest.h>

@@ -11,7 +11,7 @@
 #include "game/frame/IProgressData.h"
 #include "game/frame/LevelFlowController.h"
 #include "game/frame/LevelSettings.h"
-#include "game/services/LocalConfig.h"
+#include "game/frame/LocalConfig.h"
 #include "game/support/AudioManager.h"
 #include "game/support/ParticleSettings.h"
 #include "game/support/ParticlesManager.h"

@@ -1,7 +1,7 @@
 // The game binary heard through SDL's disk audio driver, which writes everything the game mixes to a
 // file: farming makes sound, and the player's sound and music preferences silence it on the next run.
 #include "engine/store/KeyValueStore.h"
-#include "game/services/LocalConfig.h"
+#include "game/frame/LocalConfig.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/ShippedContent.h"
 #include "tests/support/TempDir.h"

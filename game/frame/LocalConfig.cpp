@@ -1,4 +1,4 @@
-#include "game/services/LocalConfig.h"
+#include "game/frame/LocalConfig.h"
 
 #include "engine/base/Log.h"
 #include "engine/store/KeyValueStore.h"

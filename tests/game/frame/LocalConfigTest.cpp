@@ -1,4 +1,4 @@
-#include "game/services/LocalConfig.h"
+#include "game/frame/LocalConfig.h"
 #include "engine/store/KeyValueStore.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
