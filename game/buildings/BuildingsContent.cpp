@@ -3,6 +3,8 @@
 #include "engine/content/ComponentRegistry.h"
 #include "game/buildings/Barn.h"
 #include "game/buildings/BuildingsData.h"
+#include "game/buildings/Converter.h"
+#include "game/buildings/ConverterAreas.h"
 #include "game/buildings/Merchant.h"
 #include "game/buildings/WaterStation.h"
 // Complete types of every injected service: registration instantiates the injection of each component.
@@ -11,6 +13,7 @@
 #include "game/ui/JoystickController.h"
 #include "game/ui/UISystem.h"
 #include "game/ui/UIWorldProgressBar.h"
+#include "game/ui/hud/UIWorldConverterBar.h"
 #include "game/ui/hud/UIWorldHarvestContainer.h"
 #include "game/ui/hud/UIWorldMerchantBubble.h"
 
@@ -21,6 +24,10 @@ void RegisterBuildingsContent(engine::ComponentRegistry& registry) {
     registry.Register<Merchant>();
     registry.Register<WaterStation>();
     registry.Register<BuildingsData>();
+    registry.Register<Converter>();
+    registry.Register<ConverterBackpack>();
+    registry.Register<ConverterActivationArea>();
+    registry.Register<ConverterCollectionArea>();
 }
 
 } // namespace furrow

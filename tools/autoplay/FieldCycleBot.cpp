@@ -278,12 +278,14 @@ std::unique_ptr<Autoplay> CreateAutoplay(const std::string& script, Game& game, 
         return std::make_unique<FieldCycleBot>(game, out);
     if (script == "sell")
         return std::make_unique<SellBot>(game, out);
-    error = "unknown autoplay script \"" + script + "\" (known: field-cycle, sell)";
+    if (script == "convert")
+        return std::make_unique<SellBot>(game, out, true);
+    error = "unknown autoplay script \"" + script + "\" (known: field-cycle, sell, convert)";
     return nullptr;
 }
 
 std::vector<std::string> ScriptNames() {
-    return {"field-cycle", "sell"};
+    return {"field-cycle", "sell", "convert"};
 }
 
 } // namespace furrow::autoplay

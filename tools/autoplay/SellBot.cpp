@@ -5,6 +5,8 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/RectTransform.h"
+#include "game/buildings/Converter.h"
+#include "game/buildings/ConverterAreas.h"
 #include "game/buildings/Merchant.h"
 #include "game/fields/HarvestSettings.h"
 #include "game/frame/EnumTraits.h"
@@ -27,8 +29,9 @@ namespace {
 constexpr float kArrivedDistance = 0.35f;
 } // namespace
 
-SellBot::SellBot(Game& game, std::FILE* out, double timeout)
-    : _game(game), _out(out), _timeout(timeout), _cycle(game, out), _thumb(game) {}
+SellBot::SellBot(Game& game, std::FILE* out, bool convertFirst, double timeout)
+    : _game(game), _out(out), _timeout(timeout), _cycle(game, out), _thumb(game),
+      _convertFirst(convertFirst) {}
 
 double SellBot::Now() const {
     return _game.Loop().GetTime().time;
@@ -70,8 +73,17 @@ void SellBot::BeforeInput(engine::Input& input) {
             _firstTouch = Now();
     if (Now() > _timeout) {
         _thumb.Lift(input);
-        const char* phases[] = {"playing the field", "walking to the merchant", "waiting for the popup",
-                                "selling",           "checking the sale",       ""};
+        const char* phases[] = {"playing the field",
+                                "walking to the converter",
+                                "unloading the crop",
+                                "waiting for the batches",
+                                "walking to the products",
+                                "picking the products up",
+                                "walking to the merchant",
+                                "waiting for the popup",
+                                "selling",
+                                "checking the sale",
+                                ""};
         Finish(1, "timed out after " + std::to_string(static_cast<int>(_timeout)) + " game seconds while " +
                       phases[static_cast<int>(_phase)]);
         return;
@@ -85,7 +97,28 @@ void SellBot::BeforeInput(engine::Input& input) {
             Finish(1, "the field cycle failed, nothing to sell");
             break;
         }
+        if (_convertFirst) {
+            FindConverter();
+            break;
+        }
         _phase = Phase::WalkToMerchant;
+        break;
+    case Phase::ToInput:
+        if (FollowRoute(input))
+            _phase = Phase::Unload;
+        break;
+    case Phase::Unload:
+        Unload(input);
+        break;
+    case Phase::WaitForBatches:
+        WaitForBatches(input);
+        break;
+    case Phase::ToOutput:
+        if (FollowRoute(input))
+            _phase = Phase::PickUp;
+        break;
+    case Phase::PickUp:
+        PickUp(input);
         break;
     case Phase::WalkToMerchant:
         WalkToMerchant(input);
@@ -104,6 +137,100 @@ void SellBot::BeforeInput(engine::Input& input) {
     }
 }
 
+namespace {
+
+// Where an area's trigger box sits on the ground.
+Vec2 AreaCentre(const engine::Component& area) {
+    Vec3 at = area.GetTransform().Position();
+    if (const auto* box = area.Object().GetComponent<engine::BoxCollider>())
+        at += box->Center();
+    return {at.x, at.z};
+}
+
+int PlayerCount(Game& game, HarvestType type) {
+    const PlayerController* player = game.Container().Resolve<GlobalData>().PlayerController().Value().Get();
+    const IHarvestBackpack* store = player ? player->HarvestBackpack() : nullptr;
+    return store ? store->GetCount(type) : 0;
+}
+
+} // namespace
+
+bool SellBot::FollowRoute(engine::Input& input) {
+    if (_next >= _route.size()) {
+        _thumb.Lift(input);
+        return true;
+    }
+    if (glm::length(_route[_next] - PlayerPosition()) < kArrivedDistance && ++_next == _route.size()) {
+        _thumb.Lift(input);
+        return true;
+    }
+    _thumb.Steer(input, _route[_next] - PlayerPosition());
+    return false;
+}
+
+// Along the road to the converter's input area, approached from the road so the output area is left alone.
+void SellBot::FindConverter() {
+    engine::SceneManager& scenes = _game.Scenes();
+    const ConverterActivationArea* in = nullptr;
+    const ConverterCollectionArea* out = nullptr;
+    for (size_t i = 0; i < scenes.SceneCount() && !_converter; ++i) {
+        _converter = scenes.SceneAt(i).FindComponent<Converter>();
+        in = scenes.SceneAt(i).FindComponent<ConverterActivationArea>();
+        out = scenes.SceneAt(i).FindComponent<ConverterCollectionArea>();
+    }
+    if (!_converter || !in || !out) {
+        Finish(1, "no converter with its two areas on this farm");
+        return;
+    }
+    _inputArea = AreaCentre(*in);
+    _outputArea = AreaCentre(*out);
+    _route = {{0, 9.3f}, {_inputArea.x, 9.3f}, _inputArea};
+    _next = 0;
+    Say("to the " + _converter->Object().Name() + "'s input area");
+    _phase = Phase::ToInput;
+}
+
+void SellBot::Unload(engine::Input& input) {
+    _thumb.Lift(input);
+    const RecipeConfig& recipe = _converter->RecipeConfig();
+    for (const auto& ingredient : recipe.Input)
+        if (PlayerCount(_game, ingredient.HarvestType) > 0)
+            return;
+    int held = 0;
+    for (const auto& ingredient : recipe.Input)
+        held += _converter->HarvestBackpack()->GetCount(ingredient.HarvestType);
+    Say("unloaded; the " + _converter->Object().Name() + " holds " + std::to_string(held) + " of its inputs");
+    // Out of both areas while the batches run.
+    _route = {{_inputArea.x, 9.3f}, {_outputArea.x, 9.3f}};
+    _next = 0;
+    _phase = Phase::WaitForBatches;
+}
+
+void SellBot::WaitForBatches(engine::Input& input) {
+    if (!FollowRoute(input))
+        return;
+    if (_converter->IsProducing() || (_converter->IsHarvestEnough() && _converter->CanProduce()))
+        return;
+    const HarvestType product = _converter->RecipeConfig().Output.HarvestType;
+    _products = _converter->HarvestBackpack()->GetCount(product);
+    Say("the batches are done: " + std::to_string(_products) + " " +
+        EnumTraits<HarvestType>::ToName(product));
+    _route = {_outputArea};
+    _next = 0;
+    _phase = Phase::ToOutput;
+}
+
+void SellBot::PickUp(engine::Input& input) {
+    _thumb.Lift(input);
+    const HarvestType product = _converter->RecipeConfig().Output.HarvestType;
+    if (PlayerCount(_game, product) < _products)
+        return;
+    Say("picked up " + std::to_string(_products) + " " + EnumTraits<HarvestType>::ToName(product));
+    _route = {{_outputArea.x, 9.3f}, {8, 9.3f}};
+    _next = 0;
+    _phase = Phase::WalkToMerchant;
+}
+
 // Along the road: to the crossing, up the east spur, into the area in front of the stall.
 void SellBot::WalkToMerchant(engine::Input& input) {
     if (!_merchant) {
@@ -118,20 +245,16 @@ void SellBot::WalkToMerchant(engine::Input& input) {
         Vec3 area = at;
         if (const auto* box = _merchant->Object().GetComponent<engine::BoxCollider>())
             area += box->Center();
-        _route = {{0, 10}, {area.x, 12}, {area.x, area.z}};
-        _next = 0;
+        // From the field by the crossing; from the converter along the road it already walks.
+        if (_route.empty())
+            _route = {{0, 10}};
+        _route.insert(_route.end(), {{area.x, 12}, {area.x, area.z}});
         Say("to the merchant");
     }
-    const Vec2 offset = _route[_next] - PlayerPosition();
-    if (glm::length(offset) < kArrivedDistance) {
-        if (++_next == _route.size()) {
-            _thumb.Lift(input);
-            _waitFrames = 0;
-            _phase = Phase::WaitForPopup;
-            return;
-        }
-    }
-    _thumb.Steer(input, _route[_next] - PlayerPosition());
+    if (!FollowRoute(input))
+        return;
+    _waitFrames = 0;
+    _phase = Phase::WaitForPopup;
 }
 
 void SellBot::WaitForPopup(engine::Input& input) {

@@ -1,7 +1,9 @@
 // The `sell` bot: plays one field cycle (the field-cycle bot), walks from the field to the merchant,
 // stands in its area with the stick released until the merchant popup opens, and taps SELL ALL. It
 // succeeds when the wallet rose by every carried crop the merchant buys times its price and those crops
-// left the store. One line per step. Main thread; one step per frame.
+// left the store. The `convert` bot first takes the crop to the converter's input area, waits for the
+// batches, picks the product up in the output area, and sells that. One line per step. Main thread;
+// one step per frame.
 #pragma once
 
 #include "engine/base/Math.h"
@@ -15,6 +17,7 @@
 #include <vector>
 
 namespace furrow {
+class Converter;
 class Merchant;
 class MerchantPopup;
 } // namespace furrow
@@ -24,15 +27,33 @@ namespace furrow::autoplay {
 class SellBot final : public Autoplay {
 public:
     // Gives up after `timeout` seconds of game time.
-    SellBot(Game& game, std::FILE* out, double timeout = 420);
+    SellBot(Game& game, std::FILE* out, bool convertFirst = false, double timeout = 420);
 
     void BeforeInput(engine::Input& input) override;
     bool IsDone() const override { return _phase == Phase::Done; }
     int ExitCode() const override { return _exitCode; }
 
 private:
-    enum class Phase { Cycle, WalkToMerchant, WaitForPopup, SellAll, CheckSale, Done };
+    enum class Phase {
+        Cycle,
+        ToInput,
+        Unload,
+        WaitForBatches,
+        ToOutput,
+        PickUp,
+        WalkToMerchant,
+        WaitForPopup,
+        SellAll,
+        CheckSale,
+        Done
+    };
 
+    void FindConverter();
+    void Unload(engine::Input& input);
+    void WaitForBatches(engine::Input& input);
+    void PickUp(engine::Input& input);
+    // Steps along _route; true once at its end, with the stick lifted.
+    bool FollowRoute(engine::Input& input);
     void WalkToMerchant(engine::Input& input);
     void WaitForPopup(engine::Input& input);
     void SellAll(engine::Input& input);
@@ -53,6 +74,11 @@ private:
     Phase _phase = Phase::Cycle;
     int _exitCode = 1;
     double _firstTouch = -1;
+    bool _convertFirst;
+    Converter* _converter = nullptr;
+    engine::Vec2 _inputArea{0.0f};
+    engine::Vec2 _outputArea{0.0f};
+    int _products = 0;
     Merchant* _merchant = nullptr;
     std::vector<engine::Vec2> _route;
     size_t _next = 0;

@@ -30,6 +30,7 @@
 #include "game/ui/UIOverlayMessage.h"
 #include "game/ui/UITutorialMessage.h"
 #include "game/ui/UIWorldProgressBar.h"
+#include "game/ui/hud/UIWorldConverterBar.h"
 #include "game/ui/hud/UIWorldHarvestContainer.h"
 #include "game/ui/hud/UIWorldMerchantBubble.h"
 
@@ -128,14 +129,14 @@ void ProjectContextInstaller::InstallBindings(engine::Container& container,
     // 4 and 6. QualityController (initialize, per-frame tick) and the five platform services behind
     // their selectors, each made on its first request.
     InstallServices(container, environment.services);
-    // 5. The scene-resident managers, in this order. Still to come with its widget: UIWorldConverterBar
-    // (after UIWorldProgressBar).
+    // 5. The scene-resident managers, in this order.
     engine::SceneObject& managers = environment.scenes->PersistentScene().CreateObject("ProjectContext");
     InstallManager<PoolManager>(container, environment, managers);
     InstallManager<AudioManager>(container, environment, managers);
     InstallManager<ParticlesManager>(container, environment, managers);
     InstallManager<UIOverlayMessage>(container, environment, managers);
     InstallManager<UIWorldProgressBar>(container, environment, managers);
+    InstallManager<UIWorldConverterBar>(container, environment, managers);
     InstallManager<UIWorldHarvestContainer>(container, environment, managers);
     InstallManager<UIWorldMerchantBubble>(container, environment, managers);
     InstallManager<UITutorialMessage>(container, environment, managers);

@@ -10,6 +10,7 @@
 #include "game/ui/hud/UIBarnItem.h"
 #include "game/ui/hud/UICurrencyBar.h"
 #include "game/ui/hud/UIHarvestSellItem.h"
+#include "game/ui/hud/UIWorldConverterBar.h"
 #include "game/ui/hud/UIWorldHarvestContainer.h"
 #include "game/ui/hud/UIWorldMerchantBubble.h"
 // Complete types of every injected service: registration instantiates the injection of each component.
@@ -31,6 +32,9 @@ void RegisterHudContent(engine::ComponentRegistry& registry) {
     registry.Register<UIBarnItem>();
     registry.Register<UIWorldHarvestContainer>();
     registry.Register<UIWorldMerchantBubble>();
+    registry.Register<UIConverterHarvestItem>();
+    registry.Register<UIConverterBar>();
+    registry.Register<UIWorldConverterBar>();
     // The visible stick lives below the hud and cannot name the game window; it hears of it from here.
     UIJoystick::SetWindowShownSubscriber([](std::function<void(bool)> handler) {
         return Window::Shown().Subscribe([handler = std::move(handler)](Window& window) {

@@ -49,12 +49,28 @@ TEST(Autoplay, SellPlaysAFieldWalksToTheMerchantAndSellsTheCropForItsPrice) {
     }
 }
 
+TEST(Autoplay, ConvertMillsTheCropPicksUpTheFlourAndSellsItForMoreThanTheWheat) {
+    testing_support::TempDir data;
+    const testing_support::CommandResult run =
+        Furrow("--headless --seed 7 --autoplay convert --data-dir " + data.Path().string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    size_t at = 0;
+    for (const char* line :
+         {"autoplay: crop 60 Wheat in the store", "autoplay: to the Mill's input area", "autoplay: unloaded;",
+          "autoplay: the batches are done: 18 Wheat_Flour", "autoplay: picked up 18 Wheat_Flour",
+          "autoplay: merchant popup open with 5 crops; carrying 18 Wheat_Flour at 45",
+          "autoplay: sold 18 Wheat_Flour at 45 for 810 money"}) {
+        at = run.output.find(line, at);
+        ASSERT_NE(at, std::string::npos) << "missing, or out of order: " << line << "\n" << run.output;
+    }
+}
+
 TEST(Autoplay, AnUnknownScriptIsAUsageError) {
     testing_support::TempDir data;
     const testing_support::CommandResult run =
         Furrow("--headless --autoplay dance --data-dir " + data.Path().string());
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_NE(run.output.find("unknown autoplay script \"dance\" (known: field-cycle, sell)"),
+    EXPECT_NE(run.output.find("unknown autoplay script \"dance\" (known: field-cycle, sell, convert)"),
               std::string::npos)
         << run.output;
 }

@@ -26,6 +26,7 @@
 #include "game/ui/hud/GameWindow.h"
 #include "game/ui/hud/MainWindow.h"
 #include "game/ui/hud/UICurrencyBar.h"
+#include "game/ui/hud/UIWorldConverterBar.h"
 #include "game/ui/hud/UIWorldHarvestContainer.h"
 #include "game/ui/hud/UIWorldMerchantBubble.h"
 #include "tests/support/LogCapture.h"
@@ -293,6 +294,7 @@ TEST(RealContent, TheResidentManagersComeFromTheirTemplatesInTableOrderAndOutliv
                                                       container.TryResolve<ParticlesManager>(),
                                                       container.TryResolve<UIOverlayMessage>(),
                                                       container.TryResolve<UIWorldProgressBar>(),
+                                                      container.TryResolve<UIWorldConverterBar>(),
                                                       container.TryResolve<UIWorldHarvestContainer>(),
                                                       container.TryResolve<UIWorldMerchantBubble>(),
                                                       container.TryResolve<UITutorialMessage>(),
