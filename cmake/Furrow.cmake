@@ -1,18 +1,87 @@
-# Helpers every module's CMakeLists.txt uses, so a module is a few lines.
+# Helpers every module's CMakeLists.txt uses, so a module is a few lines. They also carry the build-speed
+# settings (precompiled headers, unity batches, linker), so a new module gets them without a line of its own.
+
+option(FURROW_PCH "Precompile the headers most units include" ON)
+option(FURROW_UNITY "Compile each module in batches of sources (unity build)" ON)
+set(FURROW_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
 
 set(FURROW_WARNINGS -Wall -Wextra)
+# A unity batch includes the sources, so GCC takes their anonymous-namespace types for a header's.
+if(FURROW_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND FURROW_WARNINGS -Wno-subobject-linkage)
+endif()
 
-# ccache speeds up rebuilds where it is installed; a fresh machine builds without it.
+# ccache speeds up rebuilds where it is installed; a fresh machine builds without it. The sloppiness lets
+# it cache units that use the precompiled headers.
 find_program(FURROW_CCACHE ccache)
 if(FURROW_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
-  set(CMAKE_C_COMPILER_LAUNCHER ${FURROW_CCACHE})
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${FURROW_CCACHE})
+  set(furrow_ccache env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+      ${FURROW_CCACHE})
+  set(CMAKE_C_COMPILER_LAUNCHER ${furrow_ccache})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${furrow_ccache})
 endif()
 if(FURROW_SANITIZE)
   set(FURROW_SANITIZER_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_compile_options(${FURROW_SANITIZER_FLAGS})
   add_link_options(${FURROW_SANITIZER_FLAGS})
 endif()
+
+# mold links the many sanitizer test binaries in a fraction of ld's time; without it the default linker does.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=mold FURROW_HAVE_MOLD)
+if(FURROW_HAVE_MOLD)
+  add_link_options(-fuse-ld=mold)
+endif()
+
+set(CMAKE_UNITY_BUILD ${FURROW_UNITY})
+set(CMAKE_UNITY_BUILD_BATCH_SIZE ${FURROW_UNITY_BATCH})
+
+# Where the source tree's content is, for runs from the build tree. Link it where a source needs it.
+add_library(furrow_source_content INTERFACE)
+target_compile_definitions(furrow_source_content INTERFACE FURROW_SOURCE_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")
+
+# The precompiled headers: one per layer, compiled once and reused by every target of the layer. Engine
+# modules see the standard library and glm; game code and tests also the engine headers most of them
+# include; tests also GoogleTest and gmock.
+set(FURROW_PCH_STD <algorithm> <array> <cmath> <cstdint> <filesystem> <functional> <map> <memory> <optional>
+    <stdexcept> <string> <string_view> <unordered_map> <utility> <vector> <glm/glm.hpp> <glm/gtc/quaternion.hpp>)
+set(FURROW_PCH_ENGINE engine/base/Log.h engine/base/Math.h engine/core/Component.h engine/core/Handle.h
+    engine/core/SceneManager.h engine/core/SceneObject.h engine/content/ContentFields.h
+    engine/content/ContentLibrary.h)
+function(furrow_pch_carrier name)
+  set(source ${CMAKE_BINARY_DIR}/${name}.cpp)
+  if(NOT EXISTS ${source})
+    file(WRITE ${source} "// Carries the precompiled header the other targets reuse.\n")
+  endif()
+  add_library(${name} STATIC ${source})
+  set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${FURROW_WARNINGS})
+  target_precompile_headers(${name} PRIVATE ${ARGN})
+endfunction()
+if(FURROW_PCH)
+  find_package(glm REQUIRED CONFIG)
+  furrow_pch_carrier(furrow_pch_engine ${FURROW_PCH_STD})
+  target_link_libraries(furrow_pch_engine PRIVATE glm::glm)
+  set(engine_headers)
+  foreach(header ${FURROW_PCH_ENGINE})
+    list(APPEND engine_headers ${PROJECT_SOURCE_DIR}/${header})
+  endforeach()
+  furrow_pch_carrier(furrow_pch_game ${FURROW_PCH_STD} ${engine_headers})
+  target_link_libraries(furrow_pch_game PRIVATE glm::glm)
+  if(FURROW_TESTS)
+    find_package(GTest REQUIRED CONFIG)
+    furrow_pch_carrier(furrow_pch_test ${FURROW_PCH_STD} ${engine_headers} <gmock/gmock.h> <gtest/gtest.h>)
+    target_link_libraries(furrow_pch_test PRIVATE glm::glm GTest::gmock GTest::gtest)
+  endif()
+endif()
+
+# furrow_use_pch(<target> engine|game|test): reuse that layer's precompiled header.
+function(furrow_use_pch target layer)
+  if(FURROW_PCH)
+    target_precompile_headers(${target} REUSE_FROM furrow_pch_${layer})
+  endif()
+endfunction()
 
 # add_subdirectory for each folder under `parent` (at any depth) that has a CMakeLists.txt, in path order.
 # A module may hold a nested module of its own (game/frame/startup inside game/frame).
@@ -42,6 +111,11 @@ function(furrow_module target)
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
     target_compile_options(${target} PRIVATE ${FURROW_WARNINGS})
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+    if(target MATCHES "^engine_")
+      furrow_use_pch(${target} engine)
+    else()
+      furrow_use_pch(${target} game)
+    endif()
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
@@ -61,8 +135,7 @@ function(furrow_test name)
   target_compile_options(test_${name} PRIVATE ${FURROW_WARNINGS})
   target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} furrow_testsupport GTest::gmock GTest::gtest_main)
-  # The authored content tests check, also for runs outside ctest (FURROW_CONTENT_DIR wins when set).
-  target_compile_definitions(test_${name} PRIVATE FURROW_SOURCE_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")
+  furrow_use_pch(test_${name} test)
   # One variable only: discovered tests flatten a list of variables into property names.
   gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS "${name}" ENVIRONMENT "SDL_AUDIODRIVER=dummy")
@@ -76,4 +149,5 @@ function(furrow_bench name)
   target_compile_options(bench_${name} PRIVATE ${FURROW_WARNINGS})
   target_include_directories(bench_${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(bench_${name} PRIVATE ${ARG_DEPS} benchmark::benchmark_main)
+  furrow_use_pch(bench_${name} game)
 endfunction()

@@ -31,7 +31,7 @@ struct DetailDeleter {
     void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
 };
 
-constexpr int kMaxCorners = 256;
+constexpr int kMaxPathCorners = 256;
 
 struct Bounds {
     Vec3 min{1e30f};
@@ -407,10 +407,10 @@ NavPath NavMesh::FindPath(Vec3 from, Vec3 to, Vec3 searchExtents) const {
     dtVcopy(goal, endOn);
     if (partial)
         core.query->closestPointOnPoly(polys[count - 1], endOn, goal, nullptr);
-    float straight[kMaxCorners * 3];
+    float straight[kMaxPathCorners * 3];
     int corners = 0;
     if (dtStatusFailed(core.query->findStraightPath(startOn, goal, polys, count, straight, nullptr, nullptr,
-                                                    &corners, kMaxCorners)))
+                                                    &corners, kMaxPathCorners)))
         return path;
     path.status = partial ? NavPathStatus::Partial : NavPathStatus::Complete;
     for (int i = 0; i < corners; ++i)

@@ -19,7 +19,7 @@ std::unordered_map<const SceneManager*, NavigationSystem*>& Registry() {
     return systems;
 }
 
-NavBounds BoundsOf(const NavBox& box) {
+NavBounds NavBoundsOf(const NavBox& box) {
     glm::mat3 axes = glm::mat3_cast(glm::normalize(box.rotation));
     Vec3 extent(0.0f);
     for (int i = 0; i < 3; ++i)
@@ -65,7 +65,7 @@ NavigationSystem* NavigationSystem::For(const SceneManager& scenes) {
 }
 
 void NavigationSystem::Dirty(const NavBox& box) {
-    _dirty.push_back(BoundsOf(box));
+    _dirty.push_back(NavBoundsOf(box));
 }
 
 void NavigationSystem::AddBox(NavMeshBox& box) {

@@ -15,7 +15,9 @@ struct Service {
 
 struct ServiceResolver : IResolver {
     Service* service = nullptr;
-    void* TryResolve(std::type_index type) override { return type == engine::TypeKey<Service>() ? service : nullptr; }
+    void* TryResolve(std::type_index type) override {
+        return type == engine::TypeKey<Service>() ? service : nullptr;
+    }
 };
 
 class NeedsService : public Component {
@@ -28,13 +30,13 @@ public:
     int constructs = 0;
 };
 
-struct Fixture : ::testing::Test {
+struct ResolverFixture : ::testing::Test {
     FrameLoop loop;
     SceneManager scenes{loop};
     Scene& scene = scenes.CreateScene("S");
     Service managerService{1}, otherService{2};
     ServiceResolver managerResolver, otherResolver;
-    Fixture() {
+    ResolverFixture() {
         managerResolver.service = &managerService;
         otherResolver.service = &otherService;
     }
@@ -42,7 +44,7 @@ struct Fixture : ::testing::Test {
 
 } // namespace
 
-TEST_F(Fixture, InstantiateInjectsThroughTheGivenResolverAndRestoresTheManagers) {
+TEST_F(ResolverFixture, InstantiateInjectsThroughTheGivenResolverAndRestoresTheManagers) {
     SceneObject& prototype = scene.CreateObject("Prototype");
     prototype.SetActive(false);
     prototype.AddComponent<NeedsService>();

@@ -21,7 +21,7 @@ NavBox Wall(float minX, float maxX, float minZ, float maxZ) {
 }
 
 // Distance on the ground plane: agents stand on the mesh surface, which voxels put up to a cell high.
-float FlatDistance(Vec3 a, Vec3 b) {
+float GroundDistance(Vec3 a, Vec3 b) {
     return glm::length(Vec3(a.x - b.x, 0, a.z - b.z));
 }
 
@@ -85,13 +85,13 @@ TEST(NavMeshPaths, ObstacleTopsAreNotWalkable) {
     EXPECT_GT(std::fabs(onWall->x + 5), 0.5f + 0.4f); // beside the wall, an agent radius off it
 }
 
-struct UnreachableCase {
+struct UnreachablePathCase {
     std::string name;
     Vec3 target;
     NavPathStatus status;
 };
 
-class NavMeshUnreachable : public testing::TestWithParam<UnreachableCase> {};
+class NavMeshUnreachable : public testing::TestWithParam<UnreachablePathCase> {};
 
 TEST_P(NavMeshUnreachable, ReportsInsteadOfFailing) {
     // A field with an island beyond a 4-unit gap and a walled-in pen in the middle.
@@ -113,11 +113,11 @@ TEST_P(NavMeshUnreachable, ReportsInsteadOfFailing) {
 
 INSTANTIATE_TEST_SUITE_P(
     NavMesh, NavMeshUnreachable,
-    testing::Values(UnreachableCase{"IslandAcrossAGap", {7, 0, 0}, NavPathStatus::Partial},
-                    UnreachableCase{"InsideAWalledPen", {-10, 0, 0}, NavPathStatus::Partial},
-                    UnreachableCase{"FarOffTheMesh", {100, 0, 100}, NavPathStatus::Invalid},
-                    UnreachableCase{"HighAboveTheMesh", {-15, 30, 0}, NavPathStatus::Invalid}),
-    [](const testing::TestParamInfo<UnreachableCase>& info) { return info.param.name; });
+    testing::Values(UnreachablePathCase{"IslandAcrossAGap", {7, 0, 0}, NavPathStatus::Partial},
+                    UnreachablePathCase{"InsideAWalledPen", {-10, 0, 0}, NavPathStatus::Partial},
+                    UnreachablePathCase{"FarOffTheMesh", {100, 0, 100}, NavPathStatus::Invalid},
+                    UnreachablePathCase{"HighAboveTheMesh", {-15, 30, 0}, NavPathStatus::Invalid}),
+    [](const testing::TestParamInfo<UnreachablePathCase>& info) { return info.param.name; });
 
 TEST(NavMeshPaths, PartialPathEndsAtTheNearestReachableEdge) {
     NavMeshSource source;
@@ -232,7 +232,7 @@ TEST_F(NavAgentsTest, PlansOnTheNextUpdateThenWalksAroundTheWalls) {
         EXPECT_LE(glm::length(agents.Velocity(a)), 5.0f + 1e-3f);
     }
     EXPECT_FALSE(agents.HasPath(a));
-    EXPECT_LT(FlatDistance(agents.Position(a), Vec3(15, 0, 0)), 0.3f);
+    EXPECT_LT(GroundDistance(agents.Position(a), Vec3(15, 0, 0)), 0.3f);
     EXPECT_GT(leastDistanceToWalls, 0.3f);
 }
 
@@ -256,7 +256,7 @@ TEST_P(NavAgentsArrival, StopsWithinItsStoppingDistanceAndDropsThePath) {
     agents.SetDestination(a, target);
     int frames = RunUntilArrived(a);
     ASSERT_LT(frames, 30 * 30);
-    float distance = FlatDistance(agents.Position(a), target);
+    float distance = GroundDistance(agents.Position(a), target);
     EXPECT_LE(distance, c.stoppingDistance + 0.06f);
     EXPECT_GE(distance, c.stoppingDistance - 0.3f);
     EXPECT_LE(agents.RemainingDistance(a), c.stoppingDistance + 0.06f);
@@ -265,7 +265,7 @@ TEST_P(NavAgentsArrival, StopsWithinItsStoppingDistanceAndDropsThePath) {
     EXPECT_LT(glm::length(agents.Velocity(a)), 1e-3f); // settled
     if (c.autoBraking) {
         // Braked in: it never left the stopping circle on the far side.
-        EXPECT_LE(FlatDistance(agents.Position(a), target), c.stoppingDistance + 0.06f);
+        EXPECT_LE(GroundDistance(agents.Position(a), target), c.stoppingDistance + 0.06f);
     }
 }
 
@@ -282,7 +282,7 @@ TEST_F(NavAgentsTest, UnreachableDestinationsNeverHang) {
     EXPECT_FALSE(agents.PathPending(a));
     EXPECT_FALSE(agents.HasPath(a));
     EXPECT_EQ(agents.PathStatus(a), NavPathStatus::Invalid);
-    EXPECT_LT(FlatDistance(agents.Position(a), Vec3(-15, 0, 0)), 0.1f);
+    EXPECT_LT(GroundDistance(agents.Position(a), Vec3(-15, 0, 0)), 0.1f);
 
     AgentId offMesh = agents.Add({200, 0, 200}, kIdentityRotation);
     EXPECT_FALSE(agents.IsOnNavMesh(offMesh));
@@ -306,7 +306,7 @@ TEST_F(NavAgentsTest, StopBrakesAndResumeCarriesOn) {
     EXPECT_TRUE(agents.HasPath(a));
     agents.SetStopped(a, false);
     RunUntilArrived(a);
-    EXPECT_LT(FlatDistance(agents.Position(a), Vec3(-15, 0, 15)), 0.3f);
+    EXPECT_LT(GroundDistance(agents.Position(a), Vec3(-15, 0, 15)), 0.3f);
 }
 
 TEST_F(NavAgentsTest, AccelerationAndAngularSpeedLimitTheFirstFrame) {
@@ -369,7 +369,7 @@ TEST(NavAgentsRebake, AgentsReplanWhenNewGroundAppears) {
     for (int i = 0; i < 30 * 10 && (agents.PathPending(a) || agents.HasPath(a)); ++i)
         agents.Update(1.0f / 30);
     EXPECT_EQ(agents.PathStatus(a), NavPathStatus::Complete);
-    EXPECT_LT(FlatDistance(agents.Position(a), Vec3(0, 0, 8)), 0.3f);
+    EXPECT_LT(GroundDistance(agents.Position(a), Vec3(0, 0, 8)), 0.3f);
 }
 
 TEST(NavAgentsRebake, AWalkingAgentKeepsGoingAcrossARebake) {

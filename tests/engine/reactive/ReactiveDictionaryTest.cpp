@@ -15,11 +15,11 @@ namespace {
 enum class Machine { Tractor = 0, Harvester = 10 };
 
 template <class D>
-concept Mutable = requires(D& d) {
+concept MutableDictionary = requires(D& d) {
     d.Set(Machine::Tractor, 1);
 };
-static_assert(Mutable<ReactiveDictionary<Machine, int>>);
-static_assert(!Mutable<ReadOnlyReactiveDictionary<Machine, int>>);
+static_assert(MutableDictionary<ReactiveDictionary<Machine, int>>);
+static_assert(!MutableDictionary<ReadOnlyReactiveDictionary<Machine, int>>);
 
 class DictionaryLog {
 public:

@@ -12,7 +12,7 @@ using namespace engine;
 
 namespace {
 
-bool SameRotation(Quat a, Quat b, float eps = 1e-5f) {
+bool SameSwingRotation(Quat a, Quat b, float eps = 1e-5f) {
     return std::fabs(std::fabs(glm::dot(a, b)) - 1) < eps;
 }
 
@@ -100,12 +100,13 @@ TEST_F(SwingLoopsTest, EachSwingFollowsTheEndlessYoyoTweenItStandsInFor) {
             start(1); // a later wave keeps a phase of its own
         Step(FrameAt(frame));
         for (const Pair& p : pairs)
-            ASSERT_TRUE(SameRotation(p.swung->LocalRotation(), p.tweened->LocalRotation()))
+            ASSERT_TRUE(SameSwingRotation(p.swung->LocalRotation(), p.tweened->LocalRotation()))
                 << p.c->name << ", frame " << frame << ": swing " << Text(p.swung->LocalEulerAngles())
                 << ", tween " << Text(p.tweened->LocalEulerAngles());
     }
     EXPECT_EQ(swings.PlayingCount(), 2 * cases.size());
-    EXPECT_FALSE(SameRotation(pairs[0].swung->LocalRotation(), pairs[cases.size()].swung->LocalRotation()))
+    EXPECT_FALSE(
+        SameSwingRotation(pairs[0].swung->LocalRotation(), pairs[cases.size()].swung->LocalRotation()))
         << "two waves played at different times are out of step";
 }
 
@@ -116,9 +117,9 @@ TEST_F(SwingLoopsTest, StopHoldsTheRotationReachedAndTheNextPlayStartsAFreshSwin
     Swing swing;
     swings.Play(swing, crop, start, shape);
     EXPECT_TRUE(swing.IsPlaying());
-    EXPECT_TRUE(SameRotation(crop.LocalRotation(), start)) << "shows its start at once";
+    EXPECT_TRUE(SameSwingRotation(crop.LocalRotation(), start)) << "shows its start at once";
     Step(0.25f);
-    EXPECT_TRUE(SameRotation(crop.LocalRotation(), start * EulerDegrees(Vec3(0, 0, 2.5f))));
+    EXPECT_TRUE(SameSwingRotation(crop.LocalRotation(), start * EulerDegrees(Vec3(0, 0, 2.5f))));
 
     swing.Stop();
     EXPECT_FALSE(swing.IsPlaying());
@@ -130,13 +131,13 @@ TEST_F(SwingLoopsTest, StopHoldsTheRotationReachedAndTheNextPlayStartsAFreshSwin
 
     crop.SetLocalRotation(kIdentityRotation);
     swings.Play(swing, crop, start, shape);
-    EXPECT_TRUE(SameRotation(crop.LocalRotation(), start));
+    EXPECT_TRUE(SameSwingRotation(crop.LocalRotation(), start));
     Step(0.5f);
-    EXPECT_TRUE(SameRotation(crop.LocalRotation(), start * EulerDegrees(Vec3(0, 0, 5))))
+    EXPECT_TRUE(SameSwingRotation(crop.LocalRotation(), start * EulerDegrees(Vec3(0, 0, 5))))
         << "from the beginning of a half-swing, not where the last one stopped";
     swings.Play(swing, crop, start, shape);
     Step(0.1f);
-    EXPECT_TRUE(SameRotation(crop.LocalRotation(), start * EulerDegrees(Vec3(0, 0, 1))))
+    EXPECT_TRUE(SameSwingRotation(crop.LocalRotation(), start * EulerDegrees(Vec3(0, 0, 1))))
         << "playing a playing swing starts it over";
     EXPECT_EQ(swings.PlayingCount(), 1u);
 }
@@ -154,7 +155,7 @@ TEST_F(SwingLoopsTest, ASwingWhoseObjectIsDestroyedIsDroppedAndReadsStopped) {
     EXPECT_FALSE(gone.IsPlaying());
     EXPECT_TRUE(stays.IsPlaying());
     EXPECT_EQ(swings.PlayingCount(), 1u);
-    EXPECT_TRUE(SameRotation(kept.LocalRotation(), EulerDegrees(Vec3(0, 0, 5))));
+    EXPECT_TRUE(SameSwingRotation(kept.LocalRotation(), EulerDegrees(Vec3(0, 0, 5))));
 }
 
 TEST_F(SwingLoopsTest, HandlesMoveStopWhenDestroyedAndOutliveTheirLoops) {
@@ -175,7 +176,7 @@ TEST_F(SwingLoopsTest, HandlesMoveStopWhenDestroyedAndOutliveTheirLoops) {
     const Quat bHeld = b.LocalRotation();
     Step(0.1f);
     EXPECT_EQ(b.LocalRotation(), bHeld);
-    EXPECT_TRUE(SameRotation(a.LocalRotation(), EulerDegrees(Vec3(0, 0, 2))));
+    EXPECT_TRUE(SameSwingRotation(a.LocalRotation(), EulerDegrees(Vec3(0, 0, 2))));
 
     Swing assigned;
     assigned = std::move(moved);
@@ -214,7 +215,8 @@ TEST_F(SwingLoopsTest, ManyStopsAndPlaysBetweenFramesKeepEveryHandleOnItsOwnTran
     for (int i = 0; i < 200; i += 2)
         handles[i].Stop();
     for (int i = 0; i < 200; ++i)
-        EXPECT_TRUE(SameRotation(crops[i]->LocalRotation(), EulerDegrees(Vec3(0, 0, i % 2 ? 0.0f : 3.0f))))
+        EXPECT_TRUE(
+            SameSwingRotation(crops[i]->LocalRotation(), EulerDegrees(Vec3(0, 0, i % 2 ? 0.0f : 3.0f))))
             << "crop " << i;
     EXPECT_EQ(swings.PlayingCount(), 0u);
 }
@@ -226,7 +228,7 @@ TEST_F(SwingLoopsTest, NoDurationHoldsTheStartAndStoppedTimeMovesNothing) {
     swings.Play(a, still, EulerDegrees(Vec3(0, 20, 0)), SwingShape{Vec3(0, 0, 10), 0, Ease::Linear, nullptr});
     swings.Play(b, paused, kIdentityRotation, SwingShape{Vec3(0, 0, 10), 1, Ease::Linear, nullptr});
     Step(0.25f);
-    EXPECT_TRUE(SameRotation(still.LocalRotation(), EulerDegrees(Vec3(0, 20, 0))));
+    EXPECT_TRUE(SameSwingRotation(still.LocalRotation(), EulerDegrees(Vec3(0, 20, 0))));
     const Quat reached = paused.LocalRotation();
     Step(0); // the game's time scale at 0
     EXPECT_EQ(paused.LocalRotation(), reached);
@@ -247,7 +249,7 @@ TEST_F(SwingLoopsTest, TheManagerMovesSwingsOnItsFrameUpdateOnlyAndKillAllStopsT
     ASSERT_TRUE(swing.IsPlaying());
     for (int i = 0; i < 20; ++i) {
         Step(FrameAt(i));
-        ASSERT_TRUE(SameRotation(crop.LocalRotation(), twin.LocalRotation())) << "frame " << i;
+        ASSERT_TRUE(SameSwingRotation(crop.LocalRotation(), twin.LocalRotation())) << "frame " << i;
     }
     const Quat reached = crop.LocalRotation();
     tweens.Update(UpdateType::Late, 0.1f, 0.1f);

@@ -11,7 +11,7 @@ using namespace engine;
 
 namespace {
 
-struct Resolver : IResolver {
+struct AnimationResolver : IResolver {
     TweenManager* tweens = nullptr;
     void* TryResolve(std::type_index type) override {
         return type == engine::TypeKey<TweenManager>() ? tweens : nullptr;
@@ -36,7 +36,7 @@ public:
     }
 };
 
-bool Near(Vec3 a, Vec3 b) {
+bool NearVec(Vec3 a, Vec3 b) {
     return glm::distance(a, b) < 1e-4f;
 }
 
@@ -65,7 +65,7 @@ protected:
 
     FrameLoop loop;
     TweenManager tweens;
-    Resolver resolver;
+    AnimationResolver resolver;
     SceneManager scenes{loop};
     Scene& scene = scenes.CreateScene("Test");
 };
@@ -100,17 +100,17 @@ TEST_P(TweenAnimationKinds, EndsWhereTheSettingsSay) {
     const Transform& t = o.GetTransform();
     switch (c.kind) {
     case TweenAnimationKind::Move:
-        EXPECT_TRUE(Near(t.Position(), c.expected)) << c.name;
+        EXPECT_TRUE(NearVec(t.Position(), c.expected)) << c.name;
         break;
     case TweenAnimationKind::LocalMove:
-        EXPECT_TRUE(Near(t.LocalPosition(), c.expected)) << c.name;
+        EXPECT_TRUE(NearVec(t.LocalPosition(), c.expected)) << c.name;
         break;
     case TweenAnimationKind::Rotate:
     case TweenAnimationKind::LocalRotate:
         EXPECT_NEAR(std::fabs(glm::dot(t.LocalRotation(), EulerDegrees(c.expected))), 1, 1e-4f) << c.name;
         break;
     default:
-        EXPECT_TRUE(Near(t.LocalScale(), c.expected)) << c.name;
+        EXPECT_TRUE(NearVec(t.LocalScale(), c.expected)) << c.name;
     }
 }
 

@@ -7,6 +7,7 @@
 #include "game/profile/IUser.h"
 #include "game/profile/Storage.h"
 #include "tests/game/profile/ProfileFakes.h"
+#include "tests/game/profile/StorageKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -19,10 +20,7 @@ namespace {
 using namespace furrow;
 using profile_test::ProfileApp;
 
-constexpr const char* kUser = "Project.Meta.UserStorageData";
-constexpr const char* kLevel = "Project.Meta.LevelData.LevelDataStorageData";
-constexpr const char* kProgress = "Project.Meta.ProgressData.ProgressDataStorageData";
-constexpr const char* kTutorial = "Project.Meta.TutorialData.TutorialStorageData";
+using namespace profile_test::keys;
 
 class ProfileTest : public ::testing::Test {
 protected:

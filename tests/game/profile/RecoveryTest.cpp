@@ -5,6 +5,7 @@
 #include "game/profile/TutorialStorageData.h"
 #include "game/profile/UserStorageData.h"
 #include "tests/game/profile/ProfileTestSupport.h"
+#include "tests/game/profile/StorageKeys.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -18,10 +19,7 @@ using profile_test::ProfileWorld;
 using profile_test::Storable;
 using testing_support::LogCapture;
 
-constexpr const char* kUser = "Project.Meta.UserStorageData";
-constexpr const char* kLevel = "Project.Meta.LevelData.LevelDataStorageData";
-constexpr const char* kProgress = "Project.Meta.ProgressData.ProgressDataStorageData";
-constexpr const char* kTutorial = "Project.Meta.TutorialData.TutorialStorageData";
+using namespace profile_test::keys;
 
 // Valid documents with values other than the defaults, so a reset would show.
 const std::map<std::string, std::string>& GoodDocuments() {

@@ -26,7 +26,7 @@ using namespace furrow;
 
 namespace {
 
-constexpr float kDt = 0.02f;
+constexpr float kCameraDt = 0.02f;
 
 std::unique_ptr<CameraRigSettings> AuthoredSettings() {
     static ComponentRegistry registry;
@@ -82,7 +82,7 @@ struct CameraScene : ::testing::Test {
     CameraController* controller = nullptr;
 
     CameraScene() {
-        loop.SetFixedFrameDelta(kDt);
+        loop.SetFixedFrameDelta(kCameraDt);
         SceneObject& root = ui.CreateObject("UISystem", false);
         SceneObject& cameraObject = root.CreateChild("UICamera");
         uiCamera = &cameraObject.AddComponent<Camera>();
@@ -110,9 +110,9 @@ struct CameraScene : ::testing::Test {
 
     void Frames(int n) {
         for (int i = 0; i < n; ++i)
-            loop.Tick(kDt);
+            loop.Tick(kCameraDt);
     }
-    void Run(float seconds) { Frames(static_cast<int>(seconds / kDt + 0.5f)); }
+    void Run(float seconds) { Frames(static_cast<int>(seconds / kCameraDt + 0.5f)); }
     // How callers switch: a stale trigger of the same state is cleared first.
     void Switch(int state) {
         controller->ResetState(state);

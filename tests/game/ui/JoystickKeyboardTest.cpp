@@ -17,13 +17,13 @@ using namespace furrow;
 
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
+constexpr float kKeyboardDt = 1.0f / 60.0f;
 
 // A full-screen touch area with the controller, fed by a keyboard the test presses.
 class KeyboardStick : public ::testing::Test {
 protected:
     KeyboardStick() : scenes(loop), scene(scenes.CreateScene("UICommon")), events(scenes) {
-        loop.SetFixedFrameDelta(kDt);
+        loop.SetFixedFrameDelta(kKeyboardDt);
         events.SetScreenSize(Vec2(540, 960));
         SceneObject& root = scene.CreateObject("Canvas");
         root.AddComponent<RectTransform>();
@@ -48,7 +48,7 @@ protected:
     void Frame(int n = 1) {
         for (int i = 0; i < n; ++i) {
             input.BeginFrame(loop.GetTime().unscaledTime);
-            loop.Tick(kDt);
+            loop.Tick(kKeyboardDt);
         }
     }
     void Press(std::initializer_list<Key> keys) {

@@ -1,19 +1,13 @@
 // The field-cycle bot through the game binary, headless: it plays the first field through its three
 // stages with pointer events only, and its report is the player's view of that cycle.
-#include "tests/support/RunCommand.h"
+#include "tests/game/frame/startup/FurrowBinary.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace {
-
-testing_support::CommandResult Furrow(const std::string& arguments) {
-    return testing_support::RunCommand(std::string(FURROW_BINARY) + " " + arguments);
-}
-
-} // namespace
+using startup_test::Furrow;
 
 TEST(Autoplay, FieldCycleDrivesTheFirstFieldThroughEveryStageAndStoresTheCrop) {
     testing_support::TempDir data;

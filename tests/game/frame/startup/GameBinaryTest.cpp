@@ -1,6 +1,6 @@
 // The game binary from the outside: the content check a developer runs before committing content, a
 // headless run, and a stop by signal that still saves.
-#include "tests/support/RunCommand.h"
+#include "tests/game/frame/startup/FurrowBinary.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -17,13 +17,7 @@
 
 extern char** environ;
 
-namespace {
-
-testing_support::CommandResult Furrow(const std::string& arguments) {
-    return testing_support::RunCommand(std::string(FURROW_BINARY) + " " + arguments);
-}
-
-} // namespace
+using startup_test::Furrow;
 
 TEST(CheckContent, ShippedContentPassesAndBrokenContentPrintsItsOneErrorAndExitsOne) {
     testing_support::CommandResult shipped = Furrow("--check-content");

@@ -14,7 +14,7 @@
 #include "game/frame/startup/LevelSceneInstaller.h"
 #include "game/machines/PlayerController.h"
 #include "game/ui/CameraRigSettings.h"
-#include "tests/support/RunCommand.h"
+#include "tests/game/frame/startup/FurrowBinary.h"
 #include "tests/support/ShippedContent.h"
 #include "tests/support/TempDir.h"
 
@@ -75,11 +75,9 @@ PlantingField* FieldOnPlot(const std::vector<PlantingField*>& fields, int plot) 
     return nullptr;
 }
 
-testing_support::CommandResult Furrow(const std::string& arguments) {
-    return testing_support::RunCommand(std::string(FURROW_BINARY) + " " + arguments);
-}
-
 } // namespace
+
+using startup_test::Furrow;
 
 TEST(LevelScenes, EveryLevelIsAFarmWithAPlayerAndItsFirstFieldPreparedAndShown) {
     const auto levels = LevelsInPlayOrder();
