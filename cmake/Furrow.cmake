@@ -33,6 +33,8 @@ if(FURROW_HAVE_MOLD)
   add_link_options(-fuse-ld=mold)
 endif()
 
+# A static library needs no other library built first, so all of them compile side by side; only links wait.
+set(CMAKE_OPTIMIZE_DEPENDENCIES ON)
 set(CMAKE_UNITY_BUILD ${FURROW_UNITY})
 set(CMAKE_UNITY_BUILD_BATCH_SIZE ${FURROW_UNITY_BATCH})
 
