@@ -26,7 +26,7 @@ using engine::Vec2;
 using engine::Vec3;
 
 namespace {
-constexpr float kArrivedDistance = 0.35f;
+constexpr float kArrivedAtDistance = 0.35f;
 } // namespace
 
 SellBot::SellBot(Game& game, std::FILE* out, bool convertFirst, double timeout)
@@ -160,7 +160,7 @@ bool SellBot::FollowRoute(engine::Input& input) {
         _thumb.Lift(input);
         return true;
     }
-    if (glm::length(_route[_next] - PlayerPosition()) < kArrivedDistance && ++_next == _route.size()) {
+    if (glm::length(_route[_next] - PlayerPosition()) < kArrivedAtDistance && ++_next == _route.size()) {
         _thumb.Lift(input);
         return true;
     }
