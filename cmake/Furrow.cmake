@@ -85,6 +85,23 @@ function(furrow_use_pch target layer)
   endif()
 endfunction()
 
+# furrow_unity_names(<target>): the build fails when two of the target's sources declare the same
+# file-local name (tools/unity-names), whichever batches they fall in today.
+function(furrow_unity_names target)
+  if(NOT FURROW_UNITY)
+    return()
+  endif()
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}.unity-names)
+  set(sources "$<FILTER:$<TARGET_PROPERTY:${target},SOURCES>,INCLUDE,\\.cpp$>")
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${PROJECT_SOURCE_DIR}/tools/unity-names ${target} ${sources}
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS ${PROJECT_SOURCE_DIR}/tools/unity-names ${sources}
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} COMMAND_EXPAND_LISTS VERBATIM
+    COMMENT "Checking ${target}'s file-local names for unity batches")
+  target_sources(${target} PRIVATE ${stamp})
+endfunction()
+
 # add_subdirectory for each folder under `parent` (at any depth) that has a CMakeLists.txt, in path order.
 # A module may hold a nested module of its own (game/frame/startup inside game/frame).
 function(furrow_add_subdirectories parent)
@@ -118,6 +135,7 @@ function(furrow_module target)
     else()
       furrow_use_pch(${target} game)
     endif()
+    furrow_unity_names(${target})
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
@@ -138,6 +156,7 @@ function(furrow_test name)
   target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} furrow_testsupport GTest::gmock GTest::gtest_main)
   furrow_use_pch(test_${name} test)
+  furrow_unity_names(test_${name})
   # One variable only: discovered tests flatten a list of variables into property names.
   gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS "${name}" ENVIRONMENT "SDL_AUDIODRIVER=dummy")

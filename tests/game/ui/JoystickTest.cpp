@@ -16,7 +16,7 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-RectLayout Box(Vec2 anchor, Vec2 position, Vec2 size) {
+RectLayout AnchoredBox(Vec2 anchor, Vec2 position, Vec2 size) {
     RectLayout l;
     l.anchorMin = l.anchorMax = anchor;
     l.anchoredPosition = position;
@@ -47,12 +47,12 @@ protected:
         controller = &area->AddComponent<JoystickController>();
 
         SceneObject& ring = area->CreateChild("Ring");
-        ring.AddComponent<RectTransform>().SetLayout(Box(Vec2(0), kRest, Vec2(300, 300)));
+        ring.AddComponent<RectTransform>().SetLayout(AnchoredBox(Vec2(0), kRest, Vec2(300, 300)));
         ringImage = &ring.AddComponent<UiImage>();
         ringImage->SetRaycastTarget(false);
         ringImage->SetAlpha(0.5f);
         SceneObject& knob = ring.CreateChild("Knob");
-        knob.AddComponent<RectTransform>().SetLayout(Box(Vec2(0), Vec2(0), Vec2(120, 120)));
+        knob.AddComponent<RectTransform>().SetLayout(AnchoredBox(Vec2(0), Vec2(0), Vec2(120, 120)));
         knobImage = &knob.AddComponent<UiImage>();
         knobImage->SetRaycastTarget(false);
         knobImage->SetAlpha(0.5f);

@@ -29,7 +29,7 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 const engine::Vec2 kScreen(540, 960);
 
-bool Near(engine::Vec2 a, engine::Vec2 b) {
+bool WithinAPixel(engine::Vec2 a, engine::Vec2 b) {
     return std::abs(a.x - b.x) < 1.0f && std::abs(a.y - b.y) < 1.0f;
 }
 
@@ -88,7 +88,7 @@ TEST(CropFlight, HarvestedFruitFlyFromTheFieldToTheirCounterAndReachTheStoreOnAr
             ASSERT_NE(counter, nullptr) << "no counter for the crop stored";
             for (const auto& icon : harvestContainer()->Icons())
                 if (icon && icon->Object().ActiveSelf() &&
-                    Near(icon->Rect()->ScreenPosition(), counter->ScreenPosition())) {
+                    WithinAPixel(icon->Rect()->ScreenPosition(), counter->ScreenPosition())) {
                     ++landedOnCounter;
                     return;
                 }
