@@ -1,8 +1,9 @@
 // engine/content/ComponentRegistry: the component and settings classes content may name.
 // Each subsystem registers its classes once, from an explicit function the game calls at start
 // (RegisterFrameComponents(registry) and the like): name, factory, and the field table the class
-// describes beside itself. Also reads and writes one field of a live component as JSON (debug overlay).
-// Does not own content files. Registration before loading; lookups from any phase; main thread.
+// describes beside itself (the same table copies the class when a tree is instantiated, see
+// DescribedFieldCopy in ContentFields.h). Also reads and writes one field of a live component as JSON (debug
+// overlay). Does not own content files. Registration before loading; lookups from any phase; main thread.
 #pragma once
 
 #include "engine/content/ContentFields.h"

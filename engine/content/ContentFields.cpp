@@ -38,6 +38,11 @@ Json FieldTable::WriteObject(const void* object) const {
     return out;
 }
 
+void FieldTable::CopyObject(const void* from, void* to, const CloneMap& map) const {
+    for (const auto& field : _fields)
+        field->Copy(from, to, map);
+}
+
 namespace detail {
 
 RecordContentReader::RecordContentReader(const Json& object, const ContentReadContext& context)

@@ -34,6 +34,9 @@ public:
     // `object` points at the described class. Read throws ContentValueError on a rejected value.
     virtual void Read(void* object, const Json& json, const ContentReadContext& context) const = 0;
     virtual Json Write(const void* object) const = 0;
+    // Sets this field of `to` from `from` (both the described class) while a tree is instantiated:
+    // references to what was copied with it point at the copies (CloneContent).
+    virtual void Copy(const void* from, void* to, const CloneMap& map) const = 0;
 
 private:
     std::string _name;
@@ -54,6 +57,8 @@ public:
     // Other fields not mentioned keep their values.
     void ReadObject(void* object, const Json& json, const ContentReadContext& context) const;
     Json WriteObject(const void* object) const;
+    // Every field, in described order.
+    void CopyObject(const void* from, void* to, const CloneMap& map) const;
 
 private:
     std::vector<std::unique_ptr<FieldInfo>> _fields;
@@ -77,6 +82,9 @@ public:
     Json Write(const void* object) const override {
         return WriteContent(static_cast<const T*>(object)->*_member);
     }
+    void Copy(const void* from, void* to, const CloneMap& map) const override {
+        CloneContent(static_cast<const T*>(from)->*_member, static_cast<T*>(to)->*_member, map);
+    }
 
 private:
     M T::*_member;
@@ -97,6 +105,10 @@ public:
     Json Write(const void* object) const override {
         return WriteContent((static_cast<const T*>(object)->*_get)());
     }
+    // Through the setter, as reading does (a property never holds a reference).
+    void Copy(const void* from, void* to, const CloneMap&) const override {
+        (static_cast<T*>(to)->*_set)((static_cast<const T*>(from)->*_get)());
+    }
 
 private:
     G (C::*_get)() const;
@@ -113,6 +125,10 @@ public:
     }
     Json Write(const void* object) const override {
         return _base->Write(static_cast<const B*>(static_cast<const T*>(object)));
+    }
+    void Copy(const void* from, void* to, const CloneMap& map) const override {
+        _base->Copy(static_cast<const B*>(static_cast<const T*>(from)), static_cast<B*>(static_cast<T*>(to)),
+                    map);
     }
 
 private:
@@ -219,6 +235,21 @@ struct ContentValue<T> {
         FieldTableOf<T>().ReadObject(&value, json, context);
     }
     static Json Write(const T& value) { return FieldTableOf<T>().WriteObject(&value); }
+    // Field by field into `to`: what the record does not describe keeps its value there (a fresh
+    // record's default when a list is copied).
+    static void Clone(const T& from, T& to, const CloneMap& map) {
+        FieldTableOf<T>().CopyObject(&from, &to, map);
+    }
+};
+
+// Instantiate copies a described component from this same field list (ComponentType::copyFields):
+// `to` is a blank T, so nothing needs a hand-written copy.
+template <class T>
+requires(DescribesContent<T>&& std::is_base_of_v<Component, T>) struct DescribedFieldCopy<T> {
+    static constexpr bool available = true;
+    static void Copy(const Component& from, Component& to, const CloneMap& map) {
+        FieldTableOf<T>().CopyObject(&static_cast<const T&>(from), &static_cast<T&>(to), map);
+    }
 };
 
 // ---- records described for save documents (engine/json/JsonFields.h) read with content's value rules

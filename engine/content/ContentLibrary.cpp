@@ -368,14 +368,19 @@ SceneLoadOperation& ContentLibrary::LoadSceneAsync(SceneManager& scenes, std::st
     return operation;
 }
 
-void ContentLibrary::CheckScene(std::string_view name) {
+void ContentLibrary::BuildScene(std::string_view name, SceneObject& parent) {
     const detail::SceneEntry& entry = CompiledScene(name);
-    ScratchHolder holder(Scratch(), "(scene check)");
-    detail::ContentBuilder builder(*this, &entry.origin, detail::ContentScope{nullptr, &holder.object, false},
+    detail::ResolverPause pause(parent.Scenes());
+    detail::ContentBuilder builder(*this, &entry.origin, detail::ContentScope{nullptr, &parent, false},
                                    false);
     for (const detail::ObjectNode& root : entry.roots)
-        builder.Build(root, nullptr, &holder.object, "");
+        builder.Build(root, nullptr, &parent, "");
     builder.ResolveReferences();
+}
+
+void ContentLibrary::CheckScene(std::string_view name) {
+    ScratchHolder holder(Scratch(), "(scene check)");
+    BuildScene(name, holder.object);
 }
 
 void ContentLibrary::CheckAll() {

@@ -125,6 +125,11 @@ public:
     // Grid instances one recipe step builds.
     static constexpr std::size_t GridChunk = 25;
 
+    // The objects of scene `name` built under `parent`, references resolved (absolute paths start at
+    // `parent`), nothing injected; nothing wakes while `parent` is inactive. For checks, tools and tests
+    // that look at a scene's objects without loading it. Throws the first ContentError.
+    void BuildScene(std::string_view name, SceneObject& parent);
+
     // ---- checks
     // Builds `name` away from any live scene (nothing wakes, nothing is injected) and resolves every
     // reference; throws the first ContentError.

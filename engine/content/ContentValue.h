@@ -106,6 +106,23 @@ Json WriteContent(const T& value) {
     return ContentValue<T>::Write(value);
 }
 
+// ---- copying an instantiated tree: a value is assigned as it is; a type whose ContentValue has
+//   static void Clone(const T& from, T& to, const CloneMap& map);
+// (references, lists and records, which may hold references) points what it refers to inside the
+// copied tree at the copies.
+template <class T>
+concept ContentClones = requires(const T& from, T& to, const CloneMap& map) {
+    ContentValue<T>::Clone(from, to, map);
+};
+
+template <class T>
+void CloneContent(const T& from, T& to, const CloneMap& map) {
+    if constexpr (ContentClones<T>)
+        ContentValue<T>::Clone(from, to, map);
+    else
+        to = from;
+}
+
 // ---- scalars and text
 
 template <>
@@ -295,6 +312,7 @@ struct ContentValue<T> {
         context.References().Defer(context.Path(), std::move(reference));
     }
     static Json Write(const T& value) { return detail::WriteReference(ReferenceTraits<T>::Target(value)); }
+    static void Clone(const T& from, T& to, const CloneMap& map) { to = map.Remap(from); }
 };
 
 // ---- lists
@@ -338,6 +356,17 @@ struct ContentValue<std::vector<T, A>> {
         for (const auto& element : value)
             array.push_back(WriteContent(element));
         return array;
+    }
+    static void Clone(const std::vector<T, A>& from, std::vector<T, A>& to, const CloneMap& map) {
+        if constexpr (ContentClones<T>) {
+            // Fresh elements, as reading makes them: what an element does not describe starts anew.
+            to.clear();
+            to.resize(from.size());
+            for (std::size_t i = 0; i < from.size(); ++i)
+                CloneContent(from[i], to[i], map);
+        } else {
+            to = from;
+        }
     }
 };
 

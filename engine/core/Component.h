@@ -22,7 +22,7 @@ class Transform;
 class Component;
 struct Time;
 
-// Maps objects and components of a template to their copies while instantiating it.
+// Maps objects, their transforms and components of a template to their copies while instantiating it.
 class CloneMap {
 public:
     void Add(const void* original, void* copy) { _map[original] = copy; }
@@ -39,13 +39,26 @@ private:
     std::unordered_map<const void*, void*> _map;
 };
 
+// How a class with a static Describe is copied from its field list. The field list is engine/content's
+// (ContentFields.h fills this in); core only knows that a described class must have one.
+template <class T>
+struct DescribedFieldCopy {
+    static constexpr bool available = false;
+};
+
 enum class Hook : uint8_t { Update = 1, LateUpdate = 2, FixedUpdate = 4 };
 
 // Per-type facts about a component class, made once per class by AddComponent<T>.
 struct ComponentType {
     std::string name;
-    uint8_t hooks = 0;                                               // Hook bits the class overrides
-    std::unique_ptr<Component> (*clone)(const Component&) = nullptr; // null: not copyable
+    uint8_t hooks = 0; // Hook bits the class overrides
+    // The first step of a copy. A class with a static Describe gets a blank T() here and its authored
+    // fields from `copyFields` once the whole tree is copied; any other class is copied whole by its
+    // copy constructor, or made blank when it has none. Null: not copyable.
+    std::unique_ptr<Component> (*clone)(const Component&) = nullptr;
+    // Copies the described fields of `from` into its blank copy, pointing references into the copied
+    // tree at the copies (DescribedFieldCopy). Null for classes without a Describe.
+    void (*copyFields)(const Component& from, Component& to, const CloneMap& map) = nullptr;
     void (*inject)(Component&, class IResolver&) = nullptr;
 };
 
@@ -81,7 +94,8 @@ public:
 
 protected:
     Component() = default;
-    // Copies authored state only; a copy starts detached, not awake, enabled as the original.
+    // For classes without a Describe (code-only components): copies authored state only; a copy starts
+    // detached, not awake, enabled as the original. Described classes are copied from their fields.
     Component(const Component& other) : _enabled(other._enabled) {}
     Component& operator=(const Component&) = delete;
 
@@ -93,7 +107,8 @@ protected:
     virtual void FixedUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
-    // After a template was instantiated: point references into the template at the copies.
+    // After a template was instantiated and every copy has its described fields (references already
+    // point at the copies): for what a field list cannot say. Most classes need nothing here.
     virtual void OnCloned(const CloneMap&) {}
 
 private:

@@ -435,12 +435,13 @@ SceneObject& SceneManager::Instantiate(const SceneObject& original, SceneObject*
         throw std::logic_error("Instantiate: no scene to place " + original.Path() + " in");
 
     CloneMap map;
-    std::vector<Component*> cloned;
+    std::vector<std::pair<const Component*, Component*>> cloned; // original, copy
     // Build the copy detached (in a scene that is not loaded) so no lifecycle runs half-way.
     Scene staging("(instantiating)", *this);
     std::function<std::unique_ptr<SceneObject>(const SceneObject&)> copyTree = [&](const SceneObject& src) {
         auto copy = std::unique_ptr<SceneObject>(new SceneObject(src.Name(), staging));
         map.Add(&src, copy.get());
+        map.Add(&src._transform, &copy->_transform);
         copy->_activeSelf = src._activeSelf;
         Transform& t = copy->GetTransform();
         t.SetLocalPosition(src.GetTransform().LocalPosition());
@@ -449,14 +450,16 @@ SceneObject& SceneManager::Instantiate(const SceneObject& original, SceneObject*
         for (const auto& c : src._components) {
             if (c->_destroyed)
                 continue;
-            if (!c->_type->clone)
-                throw std::logic_error("Instantiate: " + c->Type().name + " on " + src.Path() +
+            const ComponentType& type = *c->_type;
+            if (!type.clone)
+                throw std::logic_error("Instantiate: " + type.name + " on " + src.Path() +
                                        " cannot be copied");
-            auto clone = c->_type->clone(*c);
+            auto clone = type.clone(*c);
             clone->_type = c->_type;
             clone->_object = copy.get();
+            clone->_enabled = c->_enabled;
             map.Add(c.get(), clone.get());
-            cloned.push_back(clone.get());
+            cloned.emplace_back(c.get(), clone.get());
             copy->_components.push_back(std::move(clone));
         }
         for (const auto& child : src._children) {
@@ -475,12 +478,17 @@ SceneObject& SceneManager::Instantiate(const SceneObject& original, SceneObject*
     SceneObject& ref = *root;
     (parent ? parent->_children : scene->_roots).push_back(std::move(root));
 
-    for (Component* c : cloned)
-        Guard(c->Object().Path(), (c->Type().name + ".OnCloned").c_str(), [&] { c->OnCloned(map); });
+    // Fields once every copy exists, so a reference to any part of the tree finds its copy.
+    for (auto [from, to] : cloned)
+        if (to->_type->copyFields)
+            Guard(to->Object().Path(), (to->Type().name + ".copy").c_str(),
+                  [&] { to->_type->copyFields(*from, *to, map); });
+    for (auto [from, to] : cloned)
+        Guard(to->Object().Path(), (to->Type().name + ".OnCloned").c_str(), [&] { to->OnCloned(map); });
     if (_resolver)
-        for (Component* c : cloned)
-            Guard(c->Object().Path(), (c->Type().name + ".Construct").c_str(),
-                  [&] { c->_type->inject(*c, *_resolver); });
+        for (auto [from, to] : cloned)
+            Guard(to->Object().Path(), (to->Type().name + ".Construct").c_str(),
+                  [&] { to->_type->inject(*to, *_resolver); });
     if (ref.ActiveInHierarchy())
         ActivateTree(ref);
     return ref;

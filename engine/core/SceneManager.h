@@ -88,7 +88,8 @@ public:
     void Destroy(SceneObject& object);
     void Destroy(Component& component);
     // Deep copy of `original`'s tree with its components, placed under `parent` (null: a root of the
-    // active scene). Components are copied by their copy constructors, then OnCloned remaps references.
+    // active scene). A described component gets its described fields (references into the tree point at
+    // the copies; runtime state starts fresh), any other its copy constructor's; then OnCloned runs.
     SceneObject& Instantiate(const SceneObject& original, SceneObject* parent = nullptr);
     // The same, with the copies injected through `resolver` instead of the manager's (null: none).
     SceneObject& Instantiate(const SceneObject& original, SceneObject* parent, IResolver* resolver);

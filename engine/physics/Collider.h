@@ -4,6 +4,7 @@
 // or flags take effect at the next fixed step. Main thread; any phase.
 #pragma once
 
+#include "engine/content/ContentFields.h"
 #include "engine/core/Component.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -11,8 +12,6 @@ namespace engine {
 
 class PhysicsSystem;
 class RigidBody;
-template <class T>
-class ContentFields;
 
 class Collider : public Component {
 public:

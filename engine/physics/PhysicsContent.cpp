@@ -38,6 +38,9 @@ public:
                 out.push_back(std::string(*EnumName(single)));
         return out;
     }
+    void Copy(const void* from, void* to, const CloneMap&) const override {
+        static_cast<RigidBody*>(to)->SetConstraints(static_cast<const RigidBody*>(from)->Constraints());
+    }
 };
 
 void SetLayerChecked(Collider& collider, int layer, const ContentReadContext& context) {
@@ -55,6 +58,9 @@ public:
         SetLayerChecked(*static_cast<Collider*>(object), layer, context);
     }
     Json Write(const void* object) const override { return static_cast<const Collider*>(object)->Layer(); }
+    void Copy(const void* from, void* to, const CloneMap&) const override {
+        static_cast<Collider*>(to)->SetLayer(static_cast<const Collider*>(from)->Layer());
+    }
 };
 
 } // namespace

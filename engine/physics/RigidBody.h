@@ -4,14 +4,13 @@
 // Main thread; any phase (forces act on the next fixed step).
 #pragma once
 
+#include "engine/content/ContentFields.h"
 #include "engine/core/Component.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
 
 class PhysicsSystem;
-template <class T>
-class ContentFields;
 
 class RigidBody : public Component {
 public:

@@ -5,6 +5,7 @@
 // Content authors a model, a mesh or a material by name (RenderContent.h); names resolve when it wakes.
 #pragma once
 
+#include "engine/content/ContentFields.h"
 #include "engine/core/Component.h"
 #include "engine/render/Model.h"
 #include "engine/render/RenderWorld.h"
@@ -14,9 +15,6 @@
 #include <string>
 
 namespace engine {
-
-template <class T>
-class ContentFields;
 
 class MeshRenderer : public Component, public IRenderable {
 public:

@@ -4,14 +4,12 @@
 // Main thread; any phase. The world is injected (Construct) or found through the scene manager.
 #pragma once
 
+#include "engine/content/ContentFields.h"
 #include "engine/core/Component.h"
 #include "engine/render/Batch2D.h"
 #include "engine/render/RenderWorld.h"
 
 namespace engine {
-
-template <class T>
-class ContentFields;
 
 enum class SpriteFacing : uint8_t {
     Transform, // in the object's XY plane, facing its -Z (towards a camera that looks along +Z)

@@ -5,6 +5,7 @@
 // that offers the property through ITweenProperties. Main thread; built at Start or when first asked.
 #pragma once
 
+#include "engine/content/ContentFields.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/tween/TweenManager.h"
@@ -59,9 +60,6 @@ struct TweenAnimationSettings {
     bool fadeOut = true;   // shake
     bool autoPlay = false; // play from the start as soon as it is built
 };
-
-template <class T>
-class ContentFields;
 
 // The settings are public members so content can author them (RegisterTweenContent); they are read
 // when the tween is built, so change them afterwards through SetSettings.

@@ -6,6 +6,7 @@
 // Main thread. The layout pass runs in LateUpdate and whenever routing or drawing needs it.
 #pragma once
 
+#include "engine/content/ContentFields.h"
 #include "engine/core/Component.h"
 #include "engine/tween/TweenProperties.h"
 #include "engine/ui/RichText.h"
@@ -20,8 +21,6 @@ namespace engine {
 
 class Graphic;
 class RectTransform;
-template <class T>
-class ContentFields;
 
 enum class CanvasRenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
 enum class CanvasScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };

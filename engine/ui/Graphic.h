@@ -6,6 +6,7 @@
 // Main thread; any phase. Geometry is rebuilt when the draw pass asks for it.
 #pragma once
 
+#include "engine/content/ContentFields.h"
 #include "engine/core/Component.h"
 #include "engine/tween/TweenProperties.h"
 #include "engine/ui/ImageGeometry.h"
@@ -18,8 +19,6 @@
 namespace engine {
 
 class RectTransform;
-template <class T>
-class ContentFields;
 
 class Graphic : public Component, public ITweenProperties {
 public:

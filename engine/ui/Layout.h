@@ -4,14 +4,13 @@
 // Main thread. Groups apply in their canvas's layout pass, top-down, before rectangles are read.
 #pragma once
 
+#include "engine/content/ContentFields.h"
 #include "engine/core/Component.h"
 #include "engine/ui/LayoutMath.h"
 
 namespace engine {
 
 class RectTransform;
-template <class T>
-class ContentFields;
 
 // A negative value means "not set": the group then asks the child's graphic or its own group.
 class LayoutElement : public Component {

@@ -5,6 +5,7 @@
 // never stale; the object's Transform position is written from the rectangle by the canvas's layout pass.
 #pragma once
 
+#include "engine/content/ContentFields.h"
 #include "engine/core/Component.h"
 #include "engine/tween/TweenProperties.h"
 #include "engine/ui/UiCamera.h"
@@ -15,8 +16,6 @@
 namespace engine {
 
 class Canvas;
-template <class T>
-class ContentFields;
 
 class RectTransform : public Component, public ITweenProperties {
 public:

@@ -1,4 +1,4 @@
-// Internal: builds the per-class ComponentType (name, overridden per-frame hooks, clone, inject).
+// Internal: builds the per-class ComponentType (name, overridden per-frame hooks, copy, inject).
 #pragma once
 
 #include "engine/core/Component.h"
@@ -38,10 +38,25 @@ struct ComponentTypeOf {
             ComponentType t;
             t.name = DemangledName(typeid(T));
             t.hooks = detail::HooksOf<T>();
-            if constexpr (std::is_copy_constructible_v<T>)
+            if constexpr (requires { &T::Describe; }) {
+                static_assert(DescribedFieldCopy<T>::available,
+                              "a class with a Describe is copied from its field list: include "
+                              "engine/content/ContentFields.h (not a forward declaration) in its header");
+                t.copyFields = &DescribedFieldCopy<T>::Copy;
+                if constexpr (std::is_default_constructible_v<T>)
+                    t.clone = [](const Component&) -> std::unique_ptr<Component> {
+                        return std::unique_ptr<Component>(new T());
+                    };
+            } else if constexpr (std::is_copy_constructible_v<T>) {
                 t.clone = [](const Component& c) -> std::unique_ptr<Component> {
                     return std::unique_ptr<Component>(new T(static_cast<const T&>(c)));
                 };
+            } else if constexpr (std::is_default_constructible_v<T>) {
+                // Nothing authored and nothing to copy with: a fresh one, as content would make it.
+                t.clone = [](const Component&) -> std::unique_ptr<Component> {
+                    return std::unique_ptr<Component>(new T());
+                };
+            }
             t.inject = [](Component& c, IResolver& r) { InjectConstruct(static_cast<T&>(c), r); };
             return t;
         }();

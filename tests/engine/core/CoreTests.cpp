@@ -300,6 +300,46 @@ TEST_F(Lifecycle, InstantiateDeepCopiesAndRemapsInnerReferences) {
     EXPECT_FALSE(prefab.ActiveSelf());
 }
 
+namespace {
+// A code-only component (no field list): its copy constructor copies, OnCloned remaps.
+class Follower : public Component {
+public:
+    Transform* target = nullptr;
+
+protected:
+    void OnCloned(const CloneMap& map) override { target = map.Remap(target); }
+};
+} // namespace
+
+namespace {
+// Holds only what it makes at run time, and cannot be copied.
+class Workshop : public Component {
+public:
+    std::unique_ptr<int> made;
+};
+} // namespace
+
+TEST_F(Lifecycle, AComponentWithNothingToCopyWithStartsFreshInTheCopy) {
+    SceneObject& original = scene.CreateObject("Shed");
+    original.AddComponent<Workshop>().made = std::make_unique<int>(3);
+    SceneObject& copy = scenes.Instantiate(original);
+    ASSERT_NE(copy.GetComponent<Workshop>(), nullptr);
+    EXPECT_EQ(copy.GetComponent<Workshop>()->made, nullptr);
+}
+
+TEST_F(Lifecycle, InstantiateMapsTransformsToTheirCopiesToo) {
+    Scene& templates = scenes.CreateScene("Templates");
+    SceneObject& prefab = templates.CreateObject("Cart", false);
+    SceneObject& wheel = prefab.CreateChild("Wheel");
+    prefab.AddComponent<Follower>().target = &wheel.GetTransform();
+    SceneObject& outside = scene.CreateObject("Road");
+    wheel.AddComponent<Follower>().target = &outside.GetTransform();
+
+    SceneObject& copy = scenes.Instantiate(prefab);
+    EXPECT_EQ(copy.GetComponent<Follower>()->target, &copy.Child(0).GetTransform());
+    EXPECT_EQ(copy.Child(0).GetComponent<Follower>()->target, &outside.GetTransform());
+}
+
 // ---------------------------------------------------------------- scenes
 
 TEST_F(Lifecycle, SceneLoadsOverFramesThenReplacesTheOldOneButKeepsPersistentObjects) {
