@@ -20,9 +20,6 @@ namespace furrow {
 class CollectedHarvest : public PooledCollectable {
 public:
     CollectedHarvest() = default;
-    CollectedHarvest(const CollectedHarvest& other)
-        : PooledCollectable(other), _meshFilter(other._meshFilter), _harvestSettings(other._harvestSettings),
-          _tweens(other._tweens), _random(other._random) {}
 
     // `random` may be null (tools, tests): arcs then draw from a source of their own.
     void Construct(HarvestSettings& harvestSettings, engine::TweenManager& tweens,
@@ -40,7 +37,6 @@ public:
 
 protected:
     void OnDestroy() override;
-    void OnCloned(const engine::CloneMap& map) override { _meshFilter = map.Remap(_meshFilter); }
 
 private:
     engine::Handle<engine::MeshRenderer> _meshFilter;

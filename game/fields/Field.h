@@ -42,9 +42,6 @@ public:
 
 protected:
     Field() = default;
-    Field(const Field&) = default;
-
-    void OnCloned(const engine::CloneMap& map) override;
 
     std::vector<TileAnimationConfig> _animationConfigs;
     std::vector<TileAnimationConfig> _completeStageAnimationConfigs;

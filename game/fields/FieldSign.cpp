@@ -13,11 +13,6 @@ void FieldSign::Describe(engine::ContentFields<FieldSign>& fields) {
         .Field("_meshRenderer", &FieldSign::_meshRenderer);
 }
 
-void FieldSign::OnCloned(const engine::CloneMap& map) {
-    _spriteRenderer = map.Remap(_spriteRenderer);
-    _meshRenderer = map.Remap(_meshRenderer);
-}
-
 void FieldSign::Setup(PlantingField& field) {
     Object().SetActive(true);
     const HarvestVisualConfig* visual =

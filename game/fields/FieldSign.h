@@ -29,8 +29,6 @@ public:
     static void Describe(engine::ContentFields<FieldSign>& fields);
 
 protected:
-    void OnCloned(const engine::CloneMap& map) override;
-
 private:
     engine::SpriteRenderer* _spriteRenderer = nullptr;
     engine::MeshRenderer* _meshRenderer = nullptr; // may be absent

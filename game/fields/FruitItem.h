@@ -22,11 +22,6 @@ namespace furrow {
 class FruitItem : public PooledBehaviour {
 public:
     FruitItem() = default;
-    // A copy keeps the authored parts and tuning; the crop and the pending hide stay with the original.
-    FruitItem(const FruitItem& other)
-        : PooledBehaviour(other), _meshFilter(other._meshFilter), _rigidbody(other._rigidbody),
-          _power(other._power), _yForce(other._yForce), _hideDelay(other._hideDelay),
-          _globalData(other._globalData), _harvestSettings(other._harvestSettings), _random(other._random) {}
 
     // `random` may be null (tools, tests): then the fruit draws from a source of its own.
     void Construct(GlobalData& globalData, HarvestSettings& harvestSettings, RandomValueGenerator* random);
@@ -53,10 +48,6 @@ public:
 
 protected:
     void OnDestroy() override;
-    void OnCloned(const engine::CloneMap& map) override {
-        _meshFilter = map.Remap(_meshFilter);
-        _rigidbody = map.Remap(_rigidbody);
-    }
 
 private:
     void Throw();

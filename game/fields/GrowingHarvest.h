@@ -24,10 +24,6 @@ namespace furrow {
 class GrowingHarvest : public engine::Component, public IHarvest, public ICollectable {
 public:
     GrowingHarvest() = default;
-    // A copy keeps the crop kind and builds its own sequences.
-    GrowingHarvest(const GrowingHarvest& other)
-        : Component(other), _type(other._type), _harvestSettings(other._harvestSettings),
-          _tweens(other._tweens), _random(other._random) {}
 
     // `random` may be null (tools, tests): the growth time is then drawn from a source of its own.
     void Construct(HarvestSettings& harvestSettings, engine::TweenManager& tweens,

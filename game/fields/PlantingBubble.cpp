@@ -17,13 +17,6 @@ void PlantingBubble::Describe(engine::ContentFields<PlantingBubble>& fields) {
         .Field("_bubbleDisappearController", &PlantingBubble::_bubbleDisappearController);
 }
 
-void PlantingBubble::OnCloned(const engine::CloneMap& map) {
-    _spriteRenderer = map.Remap(_spriteRenderer);
-    _priceLabel = map.Remap(_priceLabel);
-    _bubbleAppearController = map.Remap(_bubbleAppearController);
-    _bubbleDisappearController = map.Remap(_bubbleDisappearController);
-}
-
 void PlantingBubble::Setup(PlantingField& field, std::function<bool()> condition) {
     _conditionFunc = std::move(condition);
     if (!_harvestSettings)

@@ -35,7 +35,6 @@ public:
 
 protected:
     void Update() override;
-    void OnCloned(const engine::CloneMap& map) override;
 
 private:
     engine::SpriteRenderer* _spriteRenderer = nullptr;

@@ -30,16 +30,6 @@ const engine::ReadOnlyReactiveProperty<IFieldState*>& NoStage() {
 
 } // namespace
 
-PlantingField::PlantingField(const PlantingField& other)
-    : Field(other), HarvestType(other.HarvestType),
-      ConnectedPlantingFieldConfigs(other.ConnectedPlantingFieldConfigs),
-      PercentageToComplete(other.PercentageToComplete), _fieldSign(other._fieldSign),
-      _plantingBubble(other._plantingBubble), _plantingBubbleRange(other._plantingBubbleRange),
-      _delay(other._delay), _completeStageDelay(other._completeStageDelay), _globalData(other._globalData) {
-    for (ConnectingPlantingFieldConfig& config : ConnectedPlantingFieldConfigs)
-        config.IsConnected = false;
-}
-
 void PlantingField::Describe(engine::ContentFields<PlantingField>& fields) {
     fields.Inherit<Field>()
         .Field("HarvestType", &PlantingField::HarvestType)
@@ -55,14 +45,6 @@ void PlantingField::Describe(engine::ContentFields<PlantingField>& fields) {
 void PlantingField::Construct(ILevelData& levelData, GlobalData& globalData) {
     Field::Construct(levelData);
     _globalData = &globalData;
-}
-
-void PlantingField::OnCloned(const engine::CloneMap& map) {
-    Field::OnCloned(map);
-    _fieldSign = map.Remap(_fieldSign);
-    _plantingBubble = map.Remap(_plantingBubble);
-    for (ConnectingPlantingFieldConfig& config : ConnectedPlantingFieldConfigs)
-        config.ConnectedPlantingField = map.Remap(config.ConnectedPlantingField);
 }
 
 // ---- stages

@@ -28,7 +28,6 @@ class IFarmer;
 class PlantingField : public Field {
 public:
     PlantingField() = default;
-    PlantingField(const PlantingField& other);
 
     void Construct(ILevelData& levelData, GlobalData& globalData);
 
@@ -68,7 +67,6 @@ protected:
     void OnEnable() override;
     void Start() override;
     void OnDisable() override;
-    void OnCloned(const engine::CloneMap& map) override;
 
 private:
     IFieldState* InitialState() const;

@@ -27,7 +27,6 @@ public:
 
 protected:
     PooledCollectable() = default;
-    PooledCollectable(const PooledCollectable& other) : PooledBehaviour(other) {}
 
     // The collectable's transform is its own, set at creation.
     void Awake() override { _transform = &GetTransform(); }

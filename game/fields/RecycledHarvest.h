@@ -17,9 +17,6 @@ namespace furrow {
 class RecycledHarvest : public PooledCollectable, public IRecycledHarvest, public IPathMovable {
 public:
     RecycledHarvest() = default;
-    RecycledHarvest(const RecycledHarvest& other)
-        : PooledCollectable(other), _harvestType(other._harvestType),
-          _harvestSettings(other._harvestSettings), _tweens(other._tweens) {}
 
     void Construct(HarvestSettings& harvestSettings, engine::TweenManager& tweens);
 

@@ -66,12 +66,6 @@ engine::Rgba Lerp(engine::Rgba from, engine::Rgba to, float t) {
 
 SowingTile::SowingTile() = default;
 
-SowingTile::SowingTile(const SowingTile& other)
-    : Component(other), _meshRenderer(other._meshRenderer), _harvestTransform(other._harvestTransform),
-      _fruitItems(other._fruitItems), _diContainer(other._diContainer), _poolManager(other._poolManager),
-      _sowingTileSettings(other._sowingTileSettings), _harvestSettings(other._harvestSettings),
-      _hapticService(other._hapticService), _tweens(other._tweens), _random(other._random) {}
-
 SowingTile::~SowingTile() {
     // A fade waiting for its next frame must not resume into a freed tile.
     AsyncTokenUtil::CancelToken(_token);
@@ -94,13 +88,6 @@ void SowingTile::Construct(engine::Container& diContainer, PoolManager& poolMana
     _hapticService = &hapticService;
     _tweens = &tweens;
     _random = &random;
-}
-
-void SowingTile::OnCloned(const engine::CloneMap& map) {
-    _meshRenderer = map.Remap(_meshRenderer);
-    _harvestTransform = map.Remap(_harvestTransform);
-    for (engine::Transform*& fruit : _fruitItems)
-        fruit = map.Remap(fruit);
 }
 
 void SowingTile::Awake() {

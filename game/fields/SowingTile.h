@@ -37,7 +37,6 @@ class RandomValueGenerator;
 class SowingTile : public engine::Component {
 public:
     SowingTile();
-    SowingTile(const SowingTile& other);
     ~SowingTile() override;
 
     void Construct(engine::Container& diContainer, PoolManager& poolManager,
@@ -76,7 +75,6 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
-    void OnCloned(const engine::CloneMap& map) override;
 
 private:
     std::unique_ptr<SowingTileState> InitState(::furrow::SowingStateType type);

@@ -28,7 +28,6 @@ public:
 
 protected:
     ServiceBehaviour() = default;
-    ServiceBehaviour(const ServiceBehaviour&) = default;
 
     void Awake() override { Init(); }
     void OnDestroy() override { DeInit(); }

@@ -14,11 +14,6 @@ void PlantingAttachment::Describe(engine::ContentFields<PlantingAttachment>& fie
     fields.Field("_animator", &PlantingAttachment::_animator);
 }
 
-void PlantingAttachment::OnCloned(const engine::CloneMap& map) {
-    MachineAttachment::OnCloned(map);
-    _animator = map.Remap(_animator);
-}
-
 void PlantingAttachment::OnEnable() {
     MachineAttachment::OnEnable();
     if (!_isPlayer && _animator)
@@ -60,13 +55,6 @@ void HarvestingAttachment::Describe(engine::ContentFields<HarvestingAttachment>&
     fields.Field("_animator", &HarvestingAttachment::_animator);
     fields.Field("_leftBorder", &HarvestingAttachment::_leftBorder);
     fields.Field("_rightBorder", &HarvestingAttachment::_rightBorder);
-}
-
-void HarvestingAttachment::OnCloned(const engine::CloneMap& map) {
-    MachineAttachment::OnCloned(map);
-    _animator = map.Remap(_animator);
-    _leftBorder = map.Remap(_leftBorder);
-    _rightBorder = map.Remap(_rightBorder);
 }
 
 void HarvestingAttachment::RefreshUpgrades() {

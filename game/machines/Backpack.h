@@ -25,8 +25,6 @@ public:
 
 protected:
     Backpack() = default;
-    // A copy from a template builds its own store.
-    Backpack(const Backpack& other) : engine::Component(other), _diContainer(other._diContainer) {}
 
     virtual std::unique_ptr<IHarvestBackpack> InitHarvestBackpack() = 0;
 

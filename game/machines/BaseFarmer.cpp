@@ -15,22 +15,9 @@ void BaseFarmer::Describe(engine::ContentFields<BaseFarmer>& fields) {
     fields.Field("_characters", &BaseFarmer::_characters);
 }
 
-BaseFarmer::BaseFarmer(const BaseFarmer& other)
-    : engine::Component(other), _backpack(other._backpack),
-      _machineAttachmentDatas(other._machineAttachmentDatas), _characters(other._characters),
-      _diContainer(other._diContainer) {}
-
 // The attachment controller goes first: a pending change it cancels refers to the character controller.
 BaseFarmer::~BaseFarmer() {
     _attachmentController.reset();
-}
-
-void BaseFarmer::OnCloned(const engine::CloneMap& map) {
-    _backpack = map.Remap(_backpack);
-    for (MachineAttachmentData& data : _machineAttachmentDatas)
-        data.Attachment = map.Remap(data.Attachment);
-    for (Character*& character : _characters)
-        character = map.Remap(character);
 }
 
 bool BaseFarmer::IsInMachine() const {

@@ -45,13 +45,10 @@ public:
 
 protected:
     BaseFarmer() = default;
-    // A copy keeps the authored parts; it assembles its own controllers when it is created.
-    BaseFarmer(const BaseFarmer& other);
     ~BaseFarmer() override;
 
     // Assembly. Throws std::logic_error before injection, and what the parts throw for broken content.
     void Awake() override;
-    void OnCloned(const engine::CloneMap& map) override;
 
     // Makes the farmer's attachment controller, injected (through Injected, so the concrete class's own
     // Construct is found).

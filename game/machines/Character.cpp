@@ -28,8 +28,4 @@ void Character::ToggleModel(bool isVisible) {
         _character->SetActive(isVisible);
 }
 
-void Character::OnCloned(const engine::CloneMap& map) {
-    _character = map.Remap(_character);
-}
-
 } // namespace furrow

@@ -32,9 +32,6 @@ public:
     static void Describe(engine::ContentFields<Character>& fields);
 
 protected:
-    Character(const Character&) = default;
-    void OnCloned(const engine::CloneMap& map) override;
-
     void ToggleModel(bool isVisible);
 
     engine::SceneObject* _character = nullptr; // authored, in the farmer's own tree

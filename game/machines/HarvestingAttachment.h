@@ -17,7 +17,6 @@ public:
     static constexpr int Speed = engine::AnimatorHash("Blend");
 
     HarvestingAttachment() = default;
-    HarvestingAttachment(const HarvestingAttachment&) = default;
 
     ::furrow::MachineAttachmentType MachineAttachmentType() const override {
         return ::furrow::MachineAttachmentType::Harvesting;
@@ -30,7 +29,6 @@ public:
 
 protected:
     void OnEnable() override;
-    void OnCloned(const engine::CloneMap& map) override;
 
 private:
     engine::AnimatorComponent* _animator = nullptr; // authored, optional

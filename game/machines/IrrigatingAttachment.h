@@ -9,7 +9,6 @@ namespace furrow {
 class IrrigatingAttachment : public MachineAttachment {
 public:
     IrrigatingAttachment() = default;
-    IrrigatingAttachment(const IrrigatingAttachment&) = default;
 
     ::furrow::MachineAttachmentType MachineAttachmentType() const override {
         return ::furrow::MachineAttachmentType::Irrigating;

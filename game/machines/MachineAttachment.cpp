@@ -36,17 +36,6 @@ void MachineAttachment::Describe(engine::ContentFields<MachineAttachment>& field
     fields.Field("_boxCollider", &MachineAttachment::_boxCollider);
 }
 
-MachineAttachment::MachineAttachment(const MachineAttachment& other)
-    : InteractableItem<SowingTile>(other), _isPlayer(other._isPlayer),
-      _sizeUpgradeConfig(other._sizeUpgradeConfig), _boxCollider(other._boxCollider), _user(other._user),
-      _joystickController(other._joystickController), _globalData(other._globalData) {}
-
-void MachineAttachment::OnCloned(const engine::CloneMap& map) {
-    for (SizeUpgradeConfig& config : _sizeUpgradeConfig)
-        config.Remap(map);
-    _boxCollider = map.Remap(_boxCollider);
-}
-
 void MachineAttachment::Construct(IUser& user, JoystickController& joystickController,
                                   GlobalData& globalData) {
     _user = &user;

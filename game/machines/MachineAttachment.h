@@ -49,14 +49,12 @@ public:
 
 protected:
     MachineAttachment() = default;
-    MachineAttachment(const MachineAttachment& other);
 
     void OnInteracted(SowingTile& component) override;
     void OnInteractionExit(SowingTile& component) override;
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-    void OnCloned(const engine::CloneMap& map) override;
 
     void ToggleFx(bool isActive, bool isForce = false);
     // The enable step's subscriptions to the stick and the current field.

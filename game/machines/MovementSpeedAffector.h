@@ -13,7 +13,6 @@ class PlayerController;
 class MovementSpeedAffector : public InteractableItem<PlayerController> {
 public:
     MovementSpeedAffector() = default;
-    MovementSpeedAffector(const MovementSpeedAffector&) = default;
 
     SpeedAffectorType Type() const { return _type; }
 

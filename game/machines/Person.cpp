@@ -13,11 +13,6 @@ void Person::Describe(engine::ContentFields<Person>& fields) {
     fields.Field("_speed", &Person::_speed);
 }
 
-void Person::OnCloned(const engine::CloneMap& map) {
-    PlayerCharacter::OnCloned(map);
-    _animator = map.Remap(_animator);
-}
-
 void Person::Init(CharacterController& controller) {
     PlayerCharacter::Init(controller);
     RefreshSpeed();

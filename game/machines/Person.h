@@ -16,7 +16,6 @@ public:
     static constexpr int FarmerMove = engine::AnimatorHash("FarmerMove");
 
     Person() = default;
-    Person(const Person&) = default;
 
     float AdditionalSpeed() const override { return 0; }
     float AdditionalRotationSpeed() const override { return 0; }
@@ -29,8 +28,6 @@ public:
     static void Describe(engine::ContentFields<Person>& fields);
 
 protected:
-    void OnCloned(const engine::CloneMap& map) override;
-
 private:
     engine::AnimatorComponent* _animator = nullptr; // authored, optional
     float _speed = 0;                               // authored: the walking top speed

@@ -16,7 +16,6 @@ public:
     static constexpr int Speed = engine::AnimatorHash("Blend");
 
     PlantingAttachment() = default;
-    PlantingAttachment(const PlantingAttachment&) = default;
 
     ::furrow::MachineAttachmentType MachineAttachmentType() const override {
         return ::furrow::MachineAttachmentType::Planting;
@@ -28,7 +27,6 @@ public:
 
 protected:
     void OnEnable() override;
-    void OnCloned(const engine::CloneMap& map) override;
 
 private:
     engine::AnimatorComponent* _animator = nullptr; // authored, optional

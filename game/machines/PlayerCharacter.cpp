@@ -31,19 +31,6 @@ void PlayerCharacter::Describe(engine::ContentFields<PlayerCharacter>& fields) {
     fields.Field("_transform", &PlayerCharacter::_transform);
 }
 
-PlayerCharacter::PlayerCharacter(const PlayerCharacter& other)
-    : Character(other), _playerController(other._playerController), _rigidbody(other._rigidbody),
-      _transform(other._transform), _joystickController(other._joystickController),
-      _characterSettings(other._characterSettings), _upgradeSettings(other._upgradeSettings),
-      _user(other._user) {}
-
-void PlayerCharacter::OnCloned(const engine::CloneMap& map) {
-    Character::OnCloned(map);
-    _playerController = map.Remap(_playerController);
-    _rigidbody = map.Remap(_rigidbody);
-    _transform = map.Remap(_transform);
-}
-
 void PlayerCharacter::Construct(JoystickController& joystickController, CharacterSettings& characterSettings,
                                 UpgradeSettings& upgradeSettings, IUser& user) {
     _joystickController = &joystickController;

@@ -49,9 +49,6 @@ public:
 
 protected:
     PlayerCharacter() = default;
-    // A copy keeps the authored references and the injected services; subscriptions stay behind.
-    PlayerCharacter(const PlayerCharacter& other);
-    void OnCloned(const engine::CloneMap& map) override;
 
     const CharacterConfig& Config() const;
 

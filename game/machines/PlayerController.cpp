@@ -21,10 +21,6 @@ void PlayerController::Describe(engine::ContentFields<PlayerController>& fields)
     fields.Inherit<BaseFarmer>();
 }
 
-PlayerController::PlayerController(const PlayerController& other)
-    : BaseFarmer(other), _speedAffectorSettings(other._speedAffectorSettings), _globalData(other._globalData),
-      _cameraController(other._cameraController) {}
-
 void PlayerController::Construct(engine::Container& diContainer, SpeedAffectorSettings& speedAffectorSettings,
                                  GlobalData& globalData, CameraController* cameraController) {
     BaseFarmer::Construct(diContainer);

@@ -20,7 +20,6 @@ class CameraController;
 class PlayerController : public BaseFarmer, public engine::IPhysicsListener {
 public:
     PlayerController() = default;
-    PlayerController(const PlayerController& other);
 
     // The camera controller is optional: without one bound the player looks for the rig in its scene, and
     // a level without a rig (headless tests) drives on.

@@ -27,13 +27,6 @@ public:
     // Shows or hides every object of this step.
     void Toggle(bool isActive) const;
 
-    // Points the group references at the copies of a copied tree.
-    template <class Map>
-    void Remap(const Map& map) {
-        for (engine::SceneObject*& group : _sizeGroups)
-            group = map.Remap(group);
-    }
-
     static void Describe(engine::ContentFields<SizeUpgradeConfig>& fields);
 
 private:

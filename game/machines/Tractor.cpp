@@ -22,15 +22,6 @@ void Tractor::Describe(engine::ContentFields<Tractor>& fields) {
     fields.Field("_baseTweenController", &Tractor::_baseTweenController);
 }
 
-void Tractor::OnCloned(const engine::CloneMap& map) {
-    PlayerCharacter::OnCloned(map);
-    for (engine::Transform*& wheel : _wheels)
-        wheel = map.Remap(wheel);
-    for (engine::Transform*& wheel : _forwardWheels)
-        wheel = map.Remap(wheel);
-    _baseTweenController = map.Remap(_baseTweenController);
-}
-
 float Tractor::AdditionalSpeed() const {
     return _playerController ? _playerController->AdditionalSpeed() : 0.0f;
 }

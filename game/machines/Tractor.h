@@ -18,7 +18,6 @@ public:
     static constexpr float RestSquaredSpeed = 6.4f;
 
     Tractor() = default;
-    Tractor(const Tractor&) = default;
 
     float AdditionalSpeed() const override;
     float AdditionalRotationSpeed() const override;
@@ -36,8 +35,6 @@ public:
     static void Describe(engine::ContentFields<Tractor>& fields);
 
 protected:
-    void OnCloned(const engine::CloneMap& map) override;
-
 private:
     std::vector<engine::Transform*> _wheels;             // authored: spin about their local X
     std::vector<engine::Transform*> _forwardWheels;      // authored: spin and steer

@@ -7,6 +7,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/base/Math.h"
+#include "engine/content/ContentFields.h"
 #include "engine/core/Handle.h"
 #include "engine/reactive/Subscription.h"
 #include "game/frame/ServiceBehaviour.h"
@@ -17,8 +18,6 @@
 #include <vector>
 
 namespace engine {
-template <class T>
-class ContentFields;
 class EventSystem;
 } // namespace engine
 
@@ -33,9 +32,6 @@ public:
     static constexpr double MinRepeatInterval = 0.09;
 
     AudioManager() = default;
-    AudioManager(const AudioManager& other)
-        : ServiceBehaviour(other), _setups(other._setups), _audioSource(other._audioSource),
-          _music(other._music), _musicVolume(other._musicVolume) {}
 
     // `random` is the game's random source (without one the manager draws from its own); `device` the
     // sound device its sources play on; `events` the UI's pointer routing, whose clicks sound.
@@ -68,7 +64,6 @@ protected:
     void DeInit() override;
     // The preferences are readable once the profile is up, which is after the managers wake.
     void Start() override { ApplyMusic(); }
-    void OnCloned(const engine::CloneMap& map) override { _audioSource = map.Remap(_audioSource); }
 
 private:
     // A clip of the first setup of that kind, drawn anew per request; null when there is none, when

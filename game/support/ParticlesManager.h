@@ -18,8 +18,6 @@ namespace furrow {
 class ParticlesManager : public ServiceBehaviour<ParticlesManager> {
 public:
     ParticlesManager() = default;
-    // A copy starts with no emitters.
-    ParticlesManager(const ParticlesManager& other) : ServiceBehaviour(other) {}
 
     void Construct(ParticleSettings& particleSettings) { _particleSettings = &particleSettings; }
 

@@ -27,8 +27,6 @@ public:
     static constexpr int FruitItemWarmUp = 50;
 
     PoolManager() = default;
-    // A copy starts with no pools.
-    PoolManager(const PoolManager& other) : ServiceBehaviour(other) {}
 
     // `levelFlowController` may be null (tools, tests): then nothing returns the objects on level loads.
     void Construct(engine::Container& container, PoolSettings& poolSettings,

@@ -11,7 +11,6 @@ namespace furrow {
 class PooledAudio : public PooledBehaviour {
 public:
     PooledAudio() = default;
-    PooledAudio(const PooledAudio& other) : PooledBehaviour(other), _source(other._source) {}
 
     engine::AudioSource* Source() const { return _source.Get(); }
     // Sets the source's clip and pitch, returns to the pool after the clip's length, and plays.
@@ -22,7 +21,6 @@ public:
 protected:
     // Takes the audio source of its object, adding one when the template has none.
     void Awake() override;
-    void OnCloned(const engine::CloneMap& map) override { _source = map.Remap(_source); }
 
 private:
     engine::Handle<engine::AudioSource> _source;

@@ -4,14 +4,10 @@
 // ends without effect if the object is deactivated first.
 #pragma once
 
+#include "engine/content/ContentFields.h"
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
 #include "game/frame/PooledObjectType.h"
-
-namespace engine {
-template <class T>
-class ContentFields;
-}
 
 namespace furrow {
 
@@ -38,9 +34,6 @@ public:
 
 protected:
     PooledBehaviour() = default;
-    PooledBehaviour(const PooledBehaviour& other)
-        : Component(other), _pooledObjectPooledObjectType(other._pooledObjectPooledObjectType),
-          _freeTimeout(other._freeTimeout) {}
 
     // A positive value starts the timed return at once (if the object is active).
     void SetFreeTimeout(float seconds);

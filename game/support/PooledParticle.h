@@ -18,7 +18,6 @@ public:
     static constexpr size_t MaxBursts = 10;
 
     PooledParticle() = default;
-    PooledParticle(const PooledParticle& other) : PooledBehaviour(other) {}
 
     // Emits around `targetPosition` (child systems keep their offset from the effect's root):
     // `forceCount` particles per system at once when positive, else each system's bursts.

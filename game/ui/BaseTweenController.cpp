@@ -28,11 +28,6 @@ void BaseTweenController::Bake() {
     Validate();
 }
 
-void BaseTweenController::OnCloned(const engine::CloneMap& map) {
-    for (auto& animation : _animations)
-        animation = map.Remap(animation);
-}
-
 void BaseTweenController::CalculateMaxAnimation() {
     const engine::TweenAnimation* longest = nullptr;
     for (const auto& handle : _animations) {

@@ -4,16 +4,12 @@
 // PlayBackwards, Stop, Reset and Duration. Main thread; the delayed play waits on the frame update.
 #pragma once
 
+#include "engine/content/ContentFields.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/tween/TweenAnimation.h"
 
 #include <vector>
-
-namespace engine {
-template <class T>
-class ContentFields;
-}
 
 namespace furrow {
 
@@ -43,13 +39,11 @@ public:
 
 protected:
     BaseTweenController() = default;
-    BaseTweenController(const BaseTweenController&) = default;
 
     void Awake() override;
     // Collects _animations (from the own object or the whole subtree), then CalculateMaxAnimation.
     virtual void Validate() = 0;
     void CalculateMaxAnimation();
-    void OnCloned(const engine::CloneMap& map) override;
 
     float _delayBeforePlaying = 0;
     std::vector<engine::Handle<engine::TweenAnimation>> _animations;

@@ -48,12 +48,6 @@ void BounceButton::OnDisable() {
         Release();
 }
 
-void BounceButton::OnCloned(const engine::CloneMap& map) {
-    Button::OnCloned(map);
-    for (auto& handle : _scaleObjects)
-        handle = map.Remap(handle);
-}
-
 void BounceButton::Release() {
     _isPressed = false;
     _released.Invoke();

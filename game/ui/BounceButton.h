@@ -4,6 +4,7 @@
 // the frame's update.
 #pragma once
 
+#include "engine/content/ContentFields.h"
 #include "engine/reactive/Event.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
@@ -12,20 +13,11 @@
 
 #include <vector>
 
-namespace engine {
-template <class T>
-class ContentFields;
-}
-
 namespace furrow {
 
 class BounceButton : public engine::Button {
 public:
     BounceButton() = default;
-    // A copy keeps the authored squash; listeners and the pressed state stay with the original.
-    BounceButton(const BounceButton& other)
-        : Button(other), _scaleReference(other._scaleReference), _scaleObjects(other._scaleObjects),
-          _tweens(other._tweens) {}
 
     void Construct(engine::TweenManager& tweens) { _tweens = &tweens; }
 
@@ -47,7 +39,6 @@ public:
 
 protected:
     void OnDisable() override;
-    void OnCloned(const engine::CloneMap& map) override;
 
 private:
     void Release();

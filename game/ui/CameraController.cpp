@@ -2,17 +2,6 @@
 
 namespace furrow {
 
-CameraController::CameraController(const CameraController& other)
-    : Component(other), _animator(other._animator), _camera(other._camera),
-      _showObjectConfigs(other._showObjectConfigs) {}
-
-void CameraController::OnCloned(const engine::CloneMap& map) {
-    _animator = map.Remap(_animator);
-    _camera = map.Remap(_camera);
-    for (ShowObjectConfig& config : _showObjectConfigs)
-        config.ShowObjectCamera = map.Remap(config.ShowObjectCamera);
-}
-
 void CameraController::Awake() {
     // Stacked, the interface draws over the world in the same frame and never takes the world's place.
     engine::Camera* game = _camera.Get();

@@ -21,8 +21,6 @@ namespace furrow {
 class CameraController : public engine::Component {
 public:
     CameraController() = default;
-    // A copy keeps the authored rig, camera and shots (remapped inside a copied tree).
-    CameraController(const CameraController& other);
 
     void Construct(UISystem& uiSystem) { _uiSystem = &uiSystem; }
 
@@ -48,7 +46,6 @@ public:
 
 protected:
     void Awake() override;
-    void OnCloned(const engine::CloneMap& map) override;
 
 private:
     engine::Handle<engine::AnimatorComponent> _animator;

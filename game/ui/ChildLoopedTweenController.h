@@ -11,9 +11,6 @@ namespace furrow {
 class ChildLoopedTweenController : public ChildTweenController {
 public:
     ChildLoopedTweenController() = default;
-    // A copy keeps the authored timing; the running loop stays with the original.
-    ChildLoopedTweenController(const ChildLoopedTweenController& other)
-        : ChildTweenController(other), _delay(other._delay) {}
 
     float LoopDelay() const { return _delay; }
     void SetLoopDelay(float seconds) { _delay = seconds; }

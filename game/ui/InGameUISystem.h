@@ -16,8 +16,6 @@ namespace furrow {
 class InGameUISystem : public engine::Component {
 public:
     InGameUISystem() = default;
-    InGameUISystem(const InGameUISystem& other)
-        : Component(other), _cameraController(other._cameraController) {}
 
     // Registers the system in GlobalData. Without a camera controller bound (the interface loads before
     // any level) the level's own is found when first needed.

@@ -44,11 +44,6 @@ engine::RectTransform* Joystick::HandleRect() const {
     return image ? image->Rect() : nullptr;
 }
 
-void Joystick::OnCloned(const engine::CloneMap& map) {
-    _background = map.Remap(_background);
-    _handle = map.Remap(_handle);
-}
-
 void Joystick::Start() {
     _handleRange = std::fabs(_handleRange);
     _deadZone = std::fabs(_deadZone);
@@ -154,11 +149,6 @@ void UIJoystick::Describe(engine::ContentFields<UIJoystick>& fields) {
 void UIJoystick::SetWindowShownSubscriber(WindowShownSubscriber subscriber) {
     WindowShownSource() = std::move(subscriber);
 }
-
-UIJoystick::UIJoystick(const UIJoystick& other)
-    : Joystick(other), _isFollowing(other._isFollowing), _moveThreshold(other._moveThreshold),
-      _transitionTime(other._transitionTime), _activeAlpha(other._activeAlpha),
-      _disabledAlpha(other._disabledAlpha) {}
 
 void UIJoystick::Start() {
     Joystick::Start();

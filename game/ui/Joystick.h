@@ -4,6 +4,7 @@
 // Pointer handlers run before the frame's update; fades advance each frame update.
 #pragma once
 
+#include "engine/content/ContentFields.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/reactive/Subscription.h"
@@ -15,11 +16,6 @@
 #include <array>
 #include <functional>
 #include <optional>
-
-namespace engine {
-template <class T>
-class ContentFields;
-}
 
 namespace furrow {
 
@@ -70,7 +66,6 @@ public:
 
 protected:
     void Start() override;
-    void OnCloned(const engine::CloneMap& map) override;
     virtual void HandleInput(float magnitude, engine::Vec2 normalised, engine::Vec2 radius,
                              const engine::UiCameraView* camera);
     engine::RectTransform* BackgroundRect() const;
@@ -102,7 +97,6 @@ public:
     static void SetWindowShownSubscriber(WindowShownSubscriber subscriber);
 
     UIJoystick() = default;
-    UIJoystick(const UIJoystick& other);
 
     void SetFollowing(bool following) { _isFollowing = following; }
     void SetMoveThreshold(float threshold) { _moveThreshold = threshold; }

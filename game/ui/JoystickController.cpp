@@ -16,10 +16,6 @@ void JoystickController::Describe(engine::ContentFields<JoystickController>& fie
         .Property("_lerpPower", &JoystickController::LerpPower, &JoystickController::SetLerpPower);
 }
 
-JoystickController::JoystickController(const JoystickController& other)
-    : Component(other), _minRad(other._minRad), _maxRad(other._maxRad), _lerpPower(other._lerpPower),
-      _input(other._input) {}
-
 Vec2 JoystickController::ToViewport(Vec2 pixels) const {
     // The UI camera covers the whole screen, so its viewport is the screen the canvas is sized for.
     const engine::Canvas* canvas = Object().GetComponentInParent<engine::Canvas>();

@@ -22,8 +22,6 @@ class JoystickController : public engine::Component,
                            public engine::IPointerUpHandler {
 public:
     JoystickController() = default;
-    // A copy keeps the authored tuning; listeners and touch state stay with the original.
-    JoystickController(const JoystickController& other);
 
     // The keyboard to poll; none (phones, tests without keys) leaves steering to touches.
     void Construct(engine::Input* input) { _input = input; }

@@ -12,9 +12,6 @@ namespace furrow {
 class SelfLoopedTweenController : public SelfTweenController {
 public:
     SelfLoopedTweenController() = default;
-    // A copy keeps the authored timing; the running loop stays with the original.
-    SelfLoopedTweenController(const SelfLoopedTweenController& other)
-        : SelfTweenController(other), _delay(other._delay), _isControlled(other._isControlled) {}
 
     // Starts (or restarts) the loop.
     void PlayLooped();

@@ -16,12 +16,6 @@ void ToggleButton::Awake() {
     _click = OnClick().Subscribe([this] { OnClicked(); });
 }
 
-void ToggleButton::OnCloned(const engine::CloneMap& map) {
-    Button::OnCloned(map);
-    _image = map.Remap(_image);
-    _text = map.Remap(_text);
-}
-
 void ToggleButton::Setup(bool isActive, std::function<bool()> func, std::function<std::string()> textFunc) {
     _func = std::move(func);
     _textFunc = std::move(textFunc);

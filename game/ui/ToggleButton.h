@@ -3,6 +3,7 @@
 // arrive before the frame's update.
 #pragma once
 
+#include "engine/content/ContentFields.h"
 #include "engine/reactive/Subscription.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
@@ -11,20 +12,11 @@
 #include <optional>
 #include <string>
 
-namespace engine {
-template <class T>
-class ContentFields;
-}
-
 namespace furrow {
 
 class ToggleButton : public engine::Button {
 public:
     ToggleButton() = default;
-    // A copy keeps the authored look; the action functions stay with the original.
-    ToggleButton(const ToggleButton& other)
-        : Button(other), _image(other._image), _text(other._text), _activeSprite(other._activeSprite),
-          _disabledSprite(other._disabledSprite) {}
 
     // Shows `isActive` and makes `func` the click's action; `textFunc` (optional) gives the label.
     void Setup(bool isActive, std::function<bool()> func, std::function<std::string()> textFunc = {});
@@ -42,7 +34,6 @@ protected:
     // Shows the state: the active or the disabled picture.
     virtual void Setup(bool isActive);
     void Awake() override;
-    void OnCloned(const engine::CloneMap& map) override;
 
     engine::Handle<engine::UiImage> _image;
     engine::Handle<engine::Text> _text;

@@ -32,11 +32,6 @@ void UIFader::Init() {
     }
 }
 
-void UIFader::OnCloned(const engine::CloneMap& map) {
-    _fadeGroup = map.Remap(_fadeGroup);
-    _loadingProgress = map.Remap(_loadingProgress);
-}
-
 void UIFader::SetFill(float amount) {
     if (engine::UiImage* bar = _loadingProgress.Get())
         bar->SetFillAmount(amount);

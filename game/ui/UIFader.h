@@ -4,6 +4,7 @@
 // service. Main thread; fades are tweens, the loading watch is a task on the frame update.
 #pragma once
 
+#include "engine/content/ContentFields.h"
 #include "engine/task/Task.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TweenManager.h"
@@ -13,21 +14,11 @@
 
 #include <functional>
 
-namespace engine {
-template <class T>
-class ContentFields;
-}
-
 namespace furrow {
 
 class UIFader : public ServiceBehaviour<UIFader> {
 public:
     UIFader() = default;
-    // A copy keeps the authored look and timing; running fades stay with the original.
-    UIFader(const UIFader& other)
-        : ServiceBehaviour(other), _fadeTime(other._fadeTime), _ease(other._ease),
-          _fadeGroup(other._fadeGroup), _loadingProgress(other._loadingProgress),
-          _loadingTime(other._loadingTime), _tweens(other._tweens) {}
 
     void Construct(engine::TweenManager& tweens) { _tweens = &tweens; }
 
@@ -52,7 +43,6 @@ public:
 
 protected:
     void Init() override;
-    void OnCloned(const engine::CloneMap& map) override;
 
 private:
     engine::Task<> LoadAsync(std::function<engine::Task<>()> callback, engine::CancellationToken token);

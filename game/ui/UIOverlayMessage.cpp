@@ -18,13 +18,6 @@ void UIOverlayMessage::Describe(engine::ContentFields<UIOverlayMessage>& fields)
     fields.Field("_backgroundRect", &UIOverlayMessage::_backgroundRect);
 }
 
-void UIOverlayMessage::OnCloned(const engine::CloneMap& map) {
-    _messageLabel = map.Remap(_messageLabel);
-    _labelRect = map.Remap(_labelRect);
-    _element = map.Remap(_element);
-    _backgroundRect = map.Remap(_backgroundRect);
-}
-
 void UIOverlayMessage::Init() {
     ServiceBehaviour::Init();
     // Showing a message activates this object; that must not run the set-up (and hide it) again.

@@ -4,6 +4,7 @@
 // sequences are built once and replayed, the waits run on the frame update in scaled time.
 #pragma once
 
+#include "engine/content/ContentFields.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
@@ -11,11 +12,6 @@
 #include "game/frame/ServiceBehaviour.h"
 
 #include <string>
-
-namespace engine {
-template <class T>
-class ContentFields;
-}
 
 namespace furrow {
 
@@ -25,10 +21,6 @@ public:
     static constexpr float ScreenOffset = 80.0f;
 
     UIOverlayMessage() = default;
-    // A copy keeps the authored parts; sequences are built by each instance.
-    UIOverlayMessage(const UIOverlayMessage& other)
-        : ServiceBehaviour(other), _messageLabel(other._messageLabel), _labelRect(other._labelRect),
-          _element(other._element), _backgroundRect(other._backgroundRect), _tweens(other._tweens) {}
 
     void Construct(engine::TweenManager& tweens) { _tweens = &tweens; }
 
@@ -48,7 +40,6 @@ public:
 
 protected:
     void Init() override;
-    void OnCloned(const engine::CloneMap& map) override;
 
 private:
     void FitWidth();

@@ -22,11 +22,6 @@ void UISystem::Awake() {
     Scenes().DontDestroyOnLoad(Object());
 }
 
-void UISystem::OnCloned(const engine::CloneMap& map) {
-    _windowsContainer = map.Remap(_windowsContainer);
-    _camera = map.Remap(_camera);
-}
-
 std::vector<Window*> UISystem::OpenWindows() const {
     std::vector<Window*> open;
     for (const auto& window : _stack)

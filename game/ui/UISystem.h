@@ -5,6 +5,7 @@
 // continued by the frame loop (a hide animation is waited out in scaled time).
 #pragma once
 
+#include "engine/content/ContentFields.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Inject.h"
@@ -18,19 +19,11 @@
 #include <functional>
 #include <vector>
 
-namespace engine {
-template <class T>
-class ContentFields;
-}
-
 namespace furrow {
 
 class UISystem : public engine::Component {
 public:
     UISystem() = default;
-    // A copy keeps the authored container and camera; the stack and data stay with the original.
-    UISystem(const UISystem& other)
-        : Component(other), _windowsContainer(other._windowsContainer), _camera(other._camera) {}
 
     // Requests the window of type T, merging `data` into the shared data first. Requesting the current
     // window only merges the data. Throws NotFoundError when no T sits under the container.
@@ -72,7 +65,6 @@ public:
 protected:
     // Finds and preloads every window, then keeps the interface across level loads.
     void Awake() override;
-    void OnCloned(const engine::CloneMap& map) override;
 
 private:
     template <class T>

@@ -15,13 +15,6 @@ void UITutorialMessage::Describe(engine::ContentFields<UITutorialMessage>& field
     fields.Field("_showTime", &UITutorialMessage::_showTime);
 }
 
-void UITutorialMessage::OnCloned(const engine::CloneMap& map) {
-    _button = map.Remap(_button);
-    _messageLabel = map.Remap(_messageLabel);
-    _appearController = map.Remap(_appearController);
-    _disappearController = map.Remap(_disappearController);
-}
-
 void UITutorialMessage::Awake() {
     ServiceBehaviour::Awake();
     if (engine::Button* button = _button.Get())

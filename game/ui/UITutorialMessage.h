@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/base/Cancellation.h"
+#include "engine/content/ContentFields.h"
 #include "engine/reactive/Subscription.h"
 #include "engine/task/Task.h"
 #include "engine/ui/Button.h"
@@ -15,21 +16,11 @@
 #include <memory>
 #include <string>
 
-namespace engine {
-template <class T>
-class ContentFields;
-}
-
 namespace furrow {
 
 class UITutorialMessage : public ServiceBehaviour<UITutorialMessage> {
 public:
     UITutorialMessage() = default;
-    // A copy keeps the authored parts; the pending hide stays with the original.
-    UITutorialMessage(const UITutorialMessage& other)
-        : ServiceBehaviour(other), _button(other._button), _messageLabel(other._messageLabel),
-          _appearController(other._appearController), _disappearController(other._disappearController),
-          _showTime(other._showTime) {}
 
     void Show(std::string text, bool isHideNeeded);
     // Cancels the pending hide and hides the message at once.
@@ -50,7 +41,6 @@ public:
 protected:
     void Awake() override;
     void Init() override;
-    void OnCloned(const engine::CloneMap& map) override;
 
 private:
     engine::Task<> HideAfterShowTime(engine::CancellationToken token);

@@ -21,10 +21,6 @@ namespace furrow {
 class UIWorldProgressBar : public ServiceBehaviour<UIWorldProgressBar> {
 public:
     UIWorldProgressBar() = default;
-    // A copy keeps the authored parts; subscriptions stay with the original.
-    UIWorldProgressBar(const UIWorldProgressBar& other)
-        : ServiceBehaviour(other), _progressBar(other._progressBar), _offset(other._offset),
-          _globalData(other._globalData) {}
 
     void Construct(GlobalData& globalData) { _globalData = &globalData; }
 
@@ -46,7 +42,6 @@ protected:
     void Init() override;
     void OnEnable() override;
     void OnDisable() override;
-    void OnCloned(const engine::CloneMap& map) override { _progressBar = map.Remap(_progressBar); }
 
 private:
     void OnProgressChanged(float value);

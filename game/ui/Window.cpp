@@ -58,12 +58,6 @@ void Window::OnDisable() {
     _container.FreeAllSubscribers();
 }
 
-void Window::OnCloned(const engine::CloneMap& map) {
-    _backButton = map.Remap(_backButton);
-    _onShowAnimation = map.Remap(_onShowAnimation);
-    _onHideAnimation = map.Remap(_onHideAnimation);
-}
-
 void Window::Preload() {
     Object().SetActive(false);
 }

@@ -4,6 +4,7 @@
 // them. Main thread; Hide is a task continued by the frame loop.
 #pragma once
 
+#include "engine/content/ContentFields.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/reactive/Event.h"
@@ -17,11 +18,6 @@
 
 #include <any>
 #include <string>
-
-namespace engine {
-template <class T>
-class ContentFields;
-}
 
 namespace furrow {
 
@@ -59,16 +55,11 @@ public:
 
 protected:
     Window() = default;
-    // A copy keeps the authored parts; subscriptions and injected services stay with the original.
-    Window(const Window& other)
-        : Component(other), _backButton(other._backButton), _onShowAnimation(other._onShowAnimation),
-          _onHideAnimation(other._onHideAnimation) {}
 
     // Derived windows extend these three and call the base.
     void OnEnable() override;
     void OnDisable() override;
     void Awake() override;
-    void OnCloned(const engine::CloneMap& map) override;
 
     // Activates the window and plays the show animation.
     virtual void OnShow();

@@ -67,13 +67,6 @@ public:
 
 protected:
     ActivatableArea() = default;
-    // A copy keeps the authored values; the holder, the count and the subscriptions stay behind.
-    ActivatableArea(const ActivatableArea& other)
-        : InteractableItem<T>(other), _progressBarPoint(other._progressBarPoint),
-          _interactController(other._interactController), _exitController(other._exitController),
-          _activationDelay(other._activationDelay), _isHapticNeeded(other._isHapticNeeded),
-          _worldProgressBar(other._worldProgressBar), _globalData(other._globalData),
-          _joystickController(other._joystickController), _hapticService(other._hapticService) {}
 
     void OnEnable() override {}
     // Stops listening to the joystick; a running count goes on.
@@ -86,11 +79,6 @@ protected:
         if (_isCounting && _globalData)
             _globalData->SetEnterNormalizedProgress(0);
         _isCounting = false;
-    }
-    void OnCloned(const engine::CloneMap& map) override {
-        _progressBarPoint = map.Remap(_progressBarPoint);
-        _interactController = map.Remap(_interactController);
-        _exitController = map.Remap(_exitController);
     }
     // When any holder enters, before anything else.
     virtual void OnEntered() {}

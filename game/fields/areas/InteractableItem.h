@@ -15,7 +15,6 @@ template <class T>
 class InteractableItem : public engine::Component, public engine::IPhysicsListener {
 protected:
     InteractableItem() = default;
-    InteractableItem(const InteractableItem&) = default;
 
     // Creation and first-frame hooks; nothing in the base. Overrides call the base.
     void Awake() override {}

@@ -19,16 +19,6 @@ void LevelSceneInstaller::Describe(engine::ContentFields<LevelSceneInstaller>& f
     fields.Field("_player", &LevelSceneInstaller::_player);
 }
 
-LevelSceneInstaller::LevelSceneInstaller(const LevelSceneInstaller& other)
-    : engine::Component(other), _plantingFields(other._plantingFields), _plotPrices(other._plotPrices),
-      _player(other._player), _levelData(other._levelData), _content(other._content) {}
-
-void LevelSceneInstaller::OnCloned(const engine::CloneMap& map) {
-    for (Field*& field : _plantingFields)
-        field = map.Remap(field);
-    _player = map.Remap(_player);
-}
-
 void LevelSceneInstaller::Construct(ILevelData& levelData, engine::ContentLibrary& content) {
     _levelData = &levelData;
     _content = &content;

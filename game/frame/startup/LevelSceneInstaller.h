@@ -26,8 +26,6 @@ class PlayerController;
 class LevelSceneInstaller : public engine::Component {
 public:
     LevelSceneInstaller() = default;
-    // A copy keeps the authored plots and player (remapped inside a copied tree).
-    LevelSceneInstaller(const LevelSceneInstaller& other);
 
     void Construct(ILevelData& levelData, engine::ContentLibrary& content);
 
@@ -37,7 +35,6 @@ protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-    void OnCloned(const engine::CloneMap& map) override;
 
 private:
     void PreparePlots();

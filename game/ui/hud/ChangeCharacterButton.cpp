@@ -13,14 +13,6 @@ void ChangeCharacterButton::Describe(engine::ContentFields<ChangeCharacterButton
     fields.Field("_changeCharacterButton", &ChangeCharacterButton::_changeCharacterButton);
 }
 
-ChangeCharacterButton::ChangeCharacterButton(const ChangeCharacterButton& other)
-    : engine::Component(other), _changeCharacterButton(other._changeCharacterButton),
-      _globalData(other._globalData) {}
-
-void ChangeCharacterButton::OnCloned(const engine::CloneMap& map) {
-    _changeCharacterButton = map.Remap(_changeCharacterButton);
-}
-
 void ChangeCharacterButton::OnEnable() {
     if (_changeCharacterButton)
         _container.Subscribe(_changeCharacterButton->OnClick(), [this] { OnClicked(); });

@@ -22,8 +22,6 @@ class PlayerController;
 class ChangeCharacterButton : public engine::Component {
 public:
     ChangeCharacterButton() = default;
-    // A copy keeps the authored button (remapped inside a copied tree); subscriptions stay behind.
-    ChangeCharacterButton(const ChangeCharacterButton& other);
 
     void Construct(GlobalData& globalData) { _globalData = &globalData; }
 
@@ -35,7 +33,6 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
-    void OnCloned(const engine::CloneMap& map) override;
 
 private:
     void OnPlayerChanged(PlayerController* player);

@@ -10,7 +10,6 @@ namespace furrow {
 class GameWindow final : public Window {
 public:
     GameWindow() = default;
-    GameWindow(const GameWindow& other) = default;
 
     bool IsPopup() const override { return false; }
 };

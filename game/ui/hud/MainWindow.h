@@ -13,8 +13,6 @@ class LevelFlowController;
 class MainWindow final : public Window {
 public:
     MainWindow() = default;
-    // A copy keeps the authored parts; the subscription stays with the original.
-    MainWindow(const MainWindow& other) : Window(other) {}
 
     bool IsPopup() const override { return false; }
 

@@ -21,10 +21,6 @@ class PlayerController;
 class UICurrencyBar : public engine::Component, public IHarvestIconTarget {
 public:
     UICurrencyBar() = default;
-    // A copy keeps the authored parts; subscriptions stay with the original.
-    UICurrencyBar(const UICurrencyBar& other)
-        : Component(other), _harvestContainer(other._harvestContainer), _user(other._user),
-          _globalData(other._globalData) {}
 
     // Registers the bar in GlobalData.
     void Construct(IUser& user, GlobalData& globalData);
@@ -45,7 +41,6 @@ protected:
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
-    void OnCloned(const engine::CloneMap& map) override { _harvestContainer = map.Remap(_harvestContainer); }
 
 private:
     void OnPlayerChanged(const engine::Handle<PlayerController>& player);

@@ -63,12 +63,6 @@ void UIHarvestContainer::SetParts(engine::SceneObject* prototype, engine::SceneO
         _transforms.push_back(WeakRef(icon));
 }
 
-void UIHarvestContainer::OnCloned(const engine::CloneMap& map) {
-    _harvestItemsContainer = map.Remap(_harvestItemsContainer);
-    for (auto& icon : _transforms)
-        icon = map.Remap(icon);
-}
-
 void UIHarvestContainer::Preload() {
     if (!_harvestItems.empty())
         return;

@@ -32,14 +32,6 @@ public:
     static constexpr float FlightDuration = 1.0f;
 
     UIHarvestContainer() = default;
-    // A copy keeps the authored parts and builds its own counters.
-    UIHarvestContainer(const UIHarvestContainer& other)
-        : Component(other), _harvestItemTemplate(other._harvestItemTemplate),
-          _harvestItemPrototype(other._harvestItemPrototype),
-          _harvestItemsContainer(other._harvestItemsContainer), _transforms(other._transforms),
-          _diContainer(other._diContainer), _globalData(other._globalData),
-          _harvestSettings(other._harvestSettings), _tweens(other._tweens),
-          _audioManager(other._audioManager) {}
 
     void Construct(engine::Container& diContainer, GlobalData& globalData, HarvestSettings& harvestSettings,
                    engine::TweenManager& tweens, AudioManager* audioManager);
@@ -66,8 +58,6 @@ public:
     }
 
 protected:
-    void OnCloned(const engine::CloneMap& map) override;
-
 private:
     engine::UiImage* FreeIcon();
     UIHarvestItem* TargetFor(HarvestType type) const;

@@ -21,11 +21,6 @@ namespace furrow {
 class UIHarvestItem : public engine::Component {
 public:
     UIHarvestItem() = default;
-    // A copy keeps the authored parts; what it shows is its own.
-    UIHarvestItem(const UIHarvestItem& other)
-        : Component(other), _flyPoint(other._flyPoint), _harvestImage(other._harvestImage),
-          _countLabel(other._countLabel), _selfTweenController(other._selfTweenController),
-          _harvestSettings(other._harvestSettings) {}
 
     void Construct(HarvestSettings& harvestSettings) { _harvestSettings = &harvestSettings; }
 
@@ -58,13 +53,6 @@ public:
     }
 
 protected:
-    void OnCloned(const engine::CloneMap& map) override {
-        _flyPoint = map.Remap(_flyPoint);
-        _harvestImage = map.Remap(_harvestImage);
-        _countLabel = map.Remap(_countLabel);
-        _selfTweenController = map.Remap(_selfTweenController);
-    }
-
 private:
     engine::Handle<engine::RectTransform> _flyPoint;
     engine::Handle<engine::UiImage> _harvestImage;
