@@ -19,11 +19,6 @@ void Barn::Construct(UIWorldProgressBar& worldProgressBar, GlobalData& globalDat
     _worldHarvestContainer = &worldHarvestContainer;
 }
 
-void Barn::OnCloned(const engine::CloneMap& map) {
-    ActivatableArea::OnCloned(map);
-    _backpack = map.Remap(_backpack);
-}
-
 void Barn::Awake() {
     ActivatableArea::Awake();
     if (!_backpack)

@@ -22,10 +22,6 @@ class UIWorldHarvestContainer;
 class Barn : public ActivatableArea<IBackpack>, public IBackpack {
 public:
     Barn() = default;
-    // A copy keeps the authored values; the store, the transfer and the bubble are its own.
-    Barn(const Barn& other)
-        : ActivatableArea<IBackpack>(other), _backpack(other._backpack), _deliveryTime(other._deliveryTime),
-          _bubbleDistance(other._bubbleDistance), _worldHarvestContainer(other._worldHarvestContainer) {}
 
     void Construct(UIWorldProgressBar& worldProgressBar, GlobalData& globalData,
                    JoystickController& joystickController, IHapticService& hapticService,
@@ -66,7 +62,6 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
-    void OnCloned(const engine::CloneMap& map) override;
     void Update() override;
     void OnInteracted(IBackpack& holder) override;
     void OnInteractionExit(IBackpack& holder) override;

@@ -14,7 +14,6 @@ class Merchant;
 class BuildingsData : public engine::Component {
 public:
     BuildingsData() = default;
-    BuildingsData(const BuildingsData& other) = default;
 
     furrow::Merchant* Merchant() const { return _merchant; }
     // The reward warehouse and the upgrade building come with their own parts: until then an object.
@@ -28,12 +27,6 @@ public:
     }
 
 protected:
-    void OnCloned(const engine::CloneMap& map) override {
-        _merchant = map.Remap(_merchant);
-        _rewardWarehouse = map.Remap(_rewardWarehouse);
-        _upgradeBuilding = map.Remap(_upgradeBuilding);
-    }
-
 private:
     furrow::Merchant* _merchant = nullptr;
     engine::Handle<engine::SceneObject> _rewardWarehouse;

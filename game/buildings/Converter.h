@@ -10,8 +10,8 @@
 #include "engine/reactive/ReactiveProperty.h"
 #include "engine/reactive/Subscription.h"
 #include "engine/task/Task.h"
-#include "game/machines/Backpack.h"
 #include "game/fields/IBackpack.h"
+#include "game/machines/Backpack.h"
 #include "game/machines/IConverter.h"
 
 #include <memory>
@@ -26,7 +26,6 @@ class Converter;
 class ConverterBackpack : public Backpack {
 public:
     ConverterBackpack() = default;
-    ConverterBackpack(const ConverterBackpack& other) : Backpack(other), _converter(other._converter) {}
 
     void SetConverter(Converter* converter) { _converter = converter; }
 
@@ -37,7 +36,6 @@ public:
 protected:
     // Throws std::logic_error without a converter.
     std::unique_ptr<IHarvestBackpack> InitHarvestBackpack() override;
-    void OnCloned(const engine::CloneMap& map) override { _converter = map.Remap(_converter); }
 
 private:
     Converter* _converter = nullptr; // authored
@@ -46,11 +44,6 @@ private:
 class Converter : public engine::Component, public IBackpack, public IConverter {
 public:
     Converter() = default;
-    // A copy keeps the recipe and the authored parts; its store and production are its own.
-    Converter(const Converter& other)
-        : Component(other), _recipeConfig(other._recipeConfig), _backpack(other._backpack),
-          _bubbleDistance(other._bubbleDistance), _uiWorldConverterBar(other._uiWorldConverterBar),
-          _globalData(other._globalData) {}
 
     void Construct(GlobalData& globalData, UIWorldConverterBar* uiWorldConverterBar) {
         _globalData = &globalData;
@@ -96,7 +89,6 @@ protected:
     void OnDisable() override;
     void OnDestroy() override;
     void Update() override;
-    void OnCloned(const engine::CloneMap& map) override { _backpack = map.Remap(_backpack); }
 
 private:
     void TryStartProduction();

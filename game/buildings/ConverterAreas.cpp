@@ -89,15 +89,6 @@ void ConverterCollectionArea::Construct(UIWorldProgressBar& worldProgressBar, Gl
     _harvestSettings = &harvestSettings;
 }
 
-void ConverterCollectionArea::OnCloned(const engine::CloneMap& map) {
-    ActivatableArea::OnCloned(map);
-    _converter = map.Remap(_converter);
-    _spriteRenderer = map.Remap(_spriteRenderer);
-    _nameLabel = map.Remap(_nameLabel);
-    _countLabel = map.Remap(_countLabel);
-    _fullGroup = map.Remap(_fullGroup);
-}
-
 void ConverterCollectionArea::Awake() {
     ActivatableArea::Awake();
     if (!_converter)

@@ -13,8 +13,8 @@
 #include "engine/task/Task.h"
 #include "engine/ui/Graphic.h"
 #include "game/fields/HarvestSettings.h"
-#include "game/fields/areas/ActivatableArea.h"
 #include "game/fields/IBackpack.h"
+#include "game/fields/areas/ActivatableArea.h"
 
 #include <map>
 #include <memory>
@@ -26,8 +26,6 @@ class Converter;
 class ConverterActivationArea : public ActivatableArea<IBackpack> {
 public:
     ConverterActivationArea() = default;
-    ConverterActivationArea(const ConverterActivationArea& other)
-        : ActivatableArea<IBackpack>(other), _converter(other._converter) {}
 
     void SetConverter(Converter* converter) { _converter = converter; }
 
@@ -38,10 +36,6 @@ public:
 
 protected:
     void OnDestroy() override;
-    void OnCloned(const engine::CloneMap& map) override {
-        ActivatableArea::OnCloned(map);
-        _converter = map.Remap(_converter);
-    }
     void OnInteracted(IBackpack& holder) override;
     void OnInteractionExit(IBackpack& holder) override;
 
@@ -60,11 +54,6 @@ public:
     static constexpr float PickUpTime = 1.0f;
 
     ConverterCollectionArea() = default;
-    ConverterCollectionArea(const ConverterCollectionArea& other)
-        : ActivatableArea<IBackpack>(other), _converter(other._converter),
-          _spriteRenderer(other._spriteRenderer), _nameLabel(other._nameLabel),
-          _countLabel(other._countLabel), _fullGroup(other._fullGroup),
-          _harvestSettings(other._harvestSettings) {}
 
     void Construct(UIWorldProgressBar& worldProgressBar, GlobalData& globalData,
                    JoystickController& joystickController, IHapticService& hapticService,
@@ -93,7 +82,6 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
-    void OnCloned(const engine::CloneMap& map) override;
     void OnInteracted(IBackpack& holder) override;
     void OnInteractionExit(IBackpack& holder) override;
 

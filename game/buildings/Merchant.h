@@ -22,12 +22,6 @@ class UIWorldMerchantBubble;
 class Merchant : public ActivatableArea<IBackpack> {
 public:
     Merchant() = default;
-    // A copy keeps the authored values (the trader remapped inside a copied tree).
-    Merchant(const Merchant& other)
-        : ActivatableArea<IBackpack>(other), _harvestTypes(other._harvestTypes),
-          _traderTransform(other._traderTransform), _traderRotationDistance(other._traderRotationDistance),
-          _rotationSpeed(other._rotationSpeed), _bubbleDistance(other._bubbleDistance),
-          _uiSystem(other._uiSystem), _worldMerchantBubble(other._worldMerchantBubble) {}
 
     void Construct(UIWorldProgressBar& worldProgressBar, GlobalData& globalData,
                    JoystickController& joystickController, IHapticService& hapticService, UISystem& uiSystem,
@@ -51,7 +45,6 @@ protected:
     // has rows.
     void Awake() override;
     void OnDestroy() override;
-    void OnCloned(const engine::CloneMap& map) override { _traderTransform = map.Remap(_traderTransform); }
     void Update() override;
     // Opens the popup, whoever stood there (the count only runs while the player's stick is released).
     void OnInteracted(IBackpack& holder) override;

@@ -10,7 +10,6 @@ namespace furrow {
 class WaterStation : public ActivatableArea<IBackpack> {
 public:
     WaterStation() = default;
-    WaterStation(const WaterStation& other) = default;
 
     static void Describe(engine::ContentFields<WaterStation>& fields) {
         fields.Inherit<ActivatableArea<IBackpack>>();

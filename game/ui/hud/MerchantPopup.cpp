@@ -23,13 +23,6 @@ void MerchantPopup::Construct(IUser& user, UISystem& uiSystem, engine::Container
     _diContainer = &diContainer;
 }
 
-void MerchantPopup::OnCloned(const engine::CloneMap& map) {
-    Window::OnCloned(map);
-    _sellAllButton = map.Remap(_sellAllButton);
-    _sellAllButtonImage = map.Remap(_sellAllButtonImage);
-    _parent = map.Remap(_parent);
-}
-
 void MerchantPopup::Preload() {
     Window::Preload();
     if (!_sellItems.empty() || !_harvestSellItemTemplate)

@@ -26,11 +26,6 @@ public:
     static constexpr int MaxHarvestSellItemCount = 5;
 
     MerchantPopup() = default;
-    // A copy keeps the authored parts and makes its own rows.
-    MerchantPopup(const MerchantPopup& other)
-        : Window(other), _sellAllButton(other._sellAllButton), _sellAllButtonImage(other._sellAllButtonImage),
-          _default(other._default), _grayscale(other._grayscale),
-          _harvestSellItemTemplate(other._harvestSellItemTemplate), _parent(other._parent) {}
 
     bool IsPopup() const override { return true; }
 
@@ -48,7 +43,6 @@ public:
 
 protected:
     void Awake() override;
-    void OnCloned(const engine::CloneMap& map) override;
     void OnShow() override;
     void Refresh() override;
 

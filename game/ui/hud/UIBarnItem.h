@@ -22,11 +22,6 @@ namespace furrow {
 class UIBarnItem : public engine::Component {
 public:
     UIBarnItem() = default;
-    // A copy keeps the authored parts; what it shows is its own.
-    UIBarnItem(const UIBarnItem& other)
-        : Component(other), _harvestImage(other._harvestImage), _countLabel(other._countLabel),
-          _maxGroup(other._maxGroup), _selfTweenController(other._selfTweenController),
-          _harvestSettings(other._harvestSettings), _staffSettings(other._staffSettings) {}
 
     void Construct(HarvestSettings& harvestSettings, StaffSettings& staffSettings) {
         _harvestSettings = &harvestSettings;
@@ -51,13 +46,6 @@ public:
     }
 
 protected:
-    void OnCloned(const engine::CloneMap& map) override {
-        _harvestImage = map.Remap(_harvestImage);
-        _countLabel = map.Remap(_countLabel);
-        _maxGroup = map.Remap(_maxGroup);
-        _selfTweenController = map.Remap(_selfTweenController);
-    }
-
 private:
     engine::Handle<engine::UiImage> _harvestImage;
     engine::Handle<engine::Text> _countLabel;

@@ -32,15 +32,6 @@ void UIHarvestSellItem::Construct(GlobalData& globalData, HarvestSettings& harve
     _user = &user;
 }
 
-void UIHarvestSellItem::OnCloned(const engine::CloneMap& map) {
-    _harvestImage = map.Remap(_harvestImage);
-    _harvestCountLabel = map.Remap(_harvestCountLabel);
-    _moneyCountLabel = map.Remap(_moneyCountLabel);
-    _slider = map.Remap(_slider);
-    _sellButton = map.Remap(_sellButton);
-    _sellButtonImage = map.Remap(_sellButtonImage);
-}
-
 void UIHarvestSellItem::Awake() {
     if (engine::Slider* slider = _slider.Get())
         _sliderChanged = slider->OnValueChanged().Subscribe([this](float value) { OnSliderChanged(value); });

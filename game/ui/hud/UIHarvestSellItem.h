@@ -28,13 +28,6 @@ class IUser;
 class UIHarvestSellItem : public engine::Component {
 public:
     UIHarvestSellItem() = default;
-    // A copy keeps the authored parts; the crop and the listeners are its own.
-    UIHarvestSellItem(const UIHarvestSellItem& other)
-        : Component(other), _harvestImage(other._harvestImage), _harvestCountLabel(other._harvestCountLabel),
-          _moneyCountLabel(other._moneyCountLabel), _slider(other._slider), _sellButton(other._sellButton),
-          _sellButtonImage(other._sellButtonImage), _default(other._default), _grayscale(other._grayscale),
-          _globalData(other._globalData), _harvestSettings(other._harvestSettings), _user(other._user),
-          _audioManager(other._audioManager) {}
 
     void Construct(GlobalData& globalData, HarvestSettings& harvestSettings, IUser& user,
                    AudioManager* audioManager);
@@ -60,7 +53,6 @@ public:
 protected:
     // Listens to the slider and the sell button for the row's whole life.
     void Awake() override;
-    void OnCloned(const engine::CloneMap& map) override;
 
 private:
     IHarvestBackpack* PlayerStore() const;

@@ -29,14 +29,6 @@ const std::string& UIConverterHarvestItem::Text() const {
 
 // ---------------------------------------------------------------- the bar
 
-void UIConverterBar::OnCloned(const engine::CloneMap& map) {
-    _image = map.Remap(_image);
-    _harvestNameLabel = map.Remap(_harvestNameLabel);
-    _progressImage = map.Remap(_progressImage);
-    _countLabel = map.Remap(_countLabel);
-    _parent = map.Remap(_parent);
-}
-
 void UIConverterBar::Preload() {
     const PoolTemplate source = _itemPrototype ? PoolTemplate(*_itemPrototype) : PoolTemplate(_itemTemplate);
     if (!_items.empty() || !source.IsValid())

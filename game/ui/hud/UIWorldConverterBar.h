@@ -27,9 +27,6 @@ public:
     static constexpr const char* Format = "{0}/{1}";
 
     UIConverterHarvestItem() = default;
-    UIConverterHarvestItem(const UIConverterHarvestItem& other)
-        : Component(other), _image(other._image), _countLabel(other._countLabel),
-          _harvestSettings(other._harvestSettings) {}
 
     void Construct(HarvestSettings& harvestSettings) { _harvestSettings = &harvestSettings; }
 
@@ -44,11 +41,6 @@ public:
     }
 
 protected:
-    void OnCloned(const engine::CloneMap& map) override {
-        _image = map.Remap(_image);
-        _countLabel = map.Remap(_countLabel);
-    }
-
 private:
     engine::Handle<engine::UiImage> _image;
     engine::Handle<engine::Text> _countLabel;
@@ -62,11 +54,6 @@ public:
     static constexpr int MaxHarvests = 5;
 
     UIConverterBar() = default;
-    UIConverterBar(const UIConverterBar& other)
-        : Component(other), _image(other._image), _harvestNameLabel(other._harvestNameLabel),
-          _progressImage(other._progressImage), _countLabel(other._countLabel),
-          _itemTemplate(other._itemTemplate), _parent(other._parent), _diContainer(other._diContainer),
-          _harvestSettings(other._harvestSettings) {}
 
     void Construct(engine::Container& diContainer, HarvestSettings& harvestSettings) {
         _diContainer = &diContainer;
@@ -98,7 +85,6 @@ public:
 
 protected:
     void OnDisable() override { _container.FreeAllSubscribers(); }
-    void OnCloned(const engine::CloneMap& map) override;
 
 private:
     SubscribersContainer _container;
@@ -118,8 +104,6 @@ private:
 class UIWorldConverterBar : public ServiceBehaviour<UIWorldConverterBar> {
 public:
     UIWorldConverterBar() = default;
-    UIWorldConverterBar(const UIWorldConverterBar& other)
-        : ServiceBehaviour(other), _converterBar(other._converterBar), _offset(other._offset) {}
 
     // Shows the bar over `converter` until Hide; `converter` must call Hide before it goes.
     void Setup(IConverter& converter);
@@ -135,7 +119,6 @@ public:
 
 protected:
     void Init() override;
-    void OnCloned(const engine::CloneMap& map) override { _converterBar = map.Remap(_converterBar); }
 
 private:
     SubscribersContainer _container;

@@ -26,11 +26,6 @@ public:
     static constexpr int MaxHarvestsCount = 5;
 
     UIWorldHarvestContainer() = default;
-    // A copy keeps the authored parts and makes its own rows.
-    UIWorldHarvestContainer(const UIWorldHarvestContainer& other)
-        : ServiceBehaviour(other), _barnItemTemplate(other._barnItemTemplate),
-          _barnItemPrototype(other._barnItemPrototype), _barnItemsContainer(other._barnItemsContainer),
-          _emptyGroup(other._emptyGroup), _offset(other._offset), _diContainer(other._diContainer) {}
 
     void Construct(engine::Container& diContainer) { _diContainer = &diContainer; }
 
@@ -58,10 +53,6 @@ public:
 protected:
     // Makes the rows, then hides the bubble.
     void Init() override;
-    void OnCloned(const engine::CloneMap& map) override {
-        _barnItemsContainer = map.Remap(_barnItemsContainer);
-        _emptyGroup = map.Remap(_emptyGroup);
-    }
 
 private:
     void Preload();

@@ -24,7 +24,6 @@ namespace furrow {
 class UIWorldMerchantBubble : public ServiceBehaviour<UIWorldMerchantBubble> {
 public:
     UIWorldMerchantBubble() = default;
-    UIWorldMerchantBubble(const UIWorldMerchantBubble& other) = default;
 
     void Construct(HarvestSettings& harvestSettings) { _harvestSettings = &harvestSettings; }
 
@@ -51,10 +50,6 @@ protected:
     void Init() override {
         ServiceBehaviour::Init();
         Hide();
-    }
-    void OnCloned(const engine::CloneMap& map) override {
-        for (auto& image : _images)
-            image = map.Remap(image);
     }
 
 private:
