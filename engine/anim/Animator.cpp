@@ -95,7 +95,7 @@ float Animator::TransitionProgress() const {
     return _transitionDuration > 0 ? std::clamp(_transitionElapsed / _transitionDuration, 0.0f, 1.0f) : 1.0f;
 }
 
-std::vector<Animator::StateWeight> Animator::Weights() const {
+Animator::StateWeights Animator::Weights() const {
     if (!IsInTransition())
         return {{_current.state, 1.0f}};
     float p = TransitionProgress();
@@ -222,8 +222,11 @@ void Animator::Play(int32_t stateHash, float normalizedTime) {
 void Animator::Evaluate(const std::vector<AnimatedValue>& rest, std::vector<AnimatedValue>& out) const {
     const auto& bindings = _controller->Bindings();
     out.assign(bindings.size(), AnimatedValue{});
-    std::vector<ClipWeight> clips;
-    std::vector<float> clipTimes;
+    // Kept between frames: a pose is blended for every animated rig every frame.
+    static thread_local std::vector<ClipWeight> clips;
+    static thread_local std::vector<float> clipTimes;
+    clips.clear();
+    clipTimes.clear();
     for (const auto& sw : Weights()) {
         size_t first = clips.size();
         ClipsOf(sw.state, clips);

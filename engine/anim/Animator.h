@@ -6,6 +6,7 @@
 
 #include "engine/anim/AnimatorController.h"
 
+#include <initializer_list>
 #include <memory>
 #include <set>
 #include <string_view>
@@ -67,8 +68,24 @@ public:
         int state;
         float weight;
     };
+    // At most two, held inline: the animator asks for them every frame.
+    class StateWeights {
+    public:
+        StateWeights(std::initializer_list<StateWeight> weights) {
+            for (const StateWeight& w : weights)
+                _items[_count++] = w;
+        }
+        size_t size() const { return _count; }
+        const StateWeight& operator[](size_t i) const { return _items[i]; }
+        const StateWeight* begin() const { return _items; }
+        const StateWeight* end() const { return _items + _count; }
+
+    private:
+        StateWeight _items[2] = {};
+        size_t _count = 0;
+    };
     // The current state and (while blending) the next, with weights that add up to 1.
-    std::vector<StateWeight> Weights() const;
+    StateWeights Weights() const;
 
     // ---- pose
     // Blends every bound value; `rest` (indexed like Controller().Bindings()) stands in where a clip

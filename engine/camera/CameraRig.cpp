@@ -85,18 +85,20 @@ void CameraRig::Refresh(float deltaTime) {
     VirtualCamera* to =
         animator->IsInTransition() ? ShotForState(*animator, animator->NextStateIndex()) : nullptr;
 
-    std::vector<const VirtualCamera*> shown;
+    // At most two shots: a fixed pair instead of a list made every frame.
+    const VirtualCamera* shown[2] = {nullptr, nullptr};
+    size_t shownCount = 0;
     for (VirtualCamera* shot : {from, to}) {
-        if (!shot || std::find(shown.begin(), shown.end(), shot) != shown.end())
+        if (!shot || std::find(shown, shown + shownCount, shot) != shown + shownCount)
             continue;
         // A shot that was out of view starts on its target; one in view eases after it.
         if (std::find(_shown.begin(), _shown.end(), shot) == _shown.end())
             shot->Snap();
         else
             shot->Advance(deltaTime);
-        shown.push_back(shot);
+        shown[shownCount++] = shot;
     }
-    _shown = std::move(shown);
+    _shown.assign(shown, shown + shownCount);
 
     if (!_hasPose) {
         _pose = OutputPose();

@@ -351,8 +351,17 @@ void PhysicsSystem::Step(float dt) {
 void PhysicsSystem::Deliver(const std::vector<PhysicsEvent>& events) {
     if (events.empty())
         return;
-    Delivery delivery;
-    delivery.items.reserve(events.size());
+    // A listener may step or deliver again: each depth borrows its own list, kept for the next step.
+    std::unique_ptr<Delivery> borrowed;
+    if (_spareDeliveries.empty())
+        borrowed = std::make_unique<Delivery>();
+    else {
+        borrowed = std::move(_spareDeliveries.back());
+        _spareDeliveries.pop_back();
+    }
+    Delivery& delivery = *borrowed;
+    delivery.items.clear();
+    delivery.next = 0;
     for (const PhysicsEvent& e : events) {
         auto* a = static_cast<Collider*>(_world.UserData(e.a));
         auto* b = static_cast<Collider*>(_world.UserData(e.b));
@@ -378,6 +387,8 @@ void PhysicsSystem::Deliver(const std::vector<PhysicsEvent>& events) {
         Dispatch(item.type, *b, b->_body, *a);
     }
     _delivering = outer;
+    delivery.items.clear();
+    _spareDeliveries.push_back(std::move(borrowed));
 }
 
 void PhysicsSystem::Dispatch(PhysicsEventType type, Collider& self, RigidBody* body, Collider& other) {

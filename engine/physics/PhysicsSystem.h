@@ -9,6 +9,7 @@
 #include "engine/core/Handle.h"
 #include "engine/physics/PhysicsWorld.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -111,6 +112,7 @@ private:
     std::vector<Handle<Collider>> _changed; // size or centre changed since the last step
     std::string _layerNames[kLayerCount];
     Delivery* _delivering = nullptr;
+    std::vector<std::unique_ptr<Delivery>> _spareDeliveries;
     std::vector<std::pair<Handle<Component>, IPhysicsListener*>> _listeners; // scratch for Dispatch
 };
 

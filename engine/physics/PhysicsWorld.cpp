@@ -444,6 +444,7 @@ struct PhysicsWorld::Impl {
     std::vector<Pair> triggerPairs, contactPairs; // sorted
     std::vector<Pair> scratch;
     std::vector<PhysicsEvent> events;
+    std::vector<PhysicsEvent> sortedEvents; // scratch of the grouping, kept between steps
 };
 
 // ======================================================================== world and layers
@@ -924,9 +925,18 @@ void PhysicsWorld::Step(float dt) {
     m.Diff(m.contactPairs, m.scratch, PhysicsEventType::CollisionBegin, PhysicsEventType::CollisionBegin,
            PhysicsEventType::CollisionEnd, false);
     m.contactPairs.swap(m.scratch);
-    // Group by kind; each group is already in pair order.
-    std::stable_sort(m.events.begin(), m.events.end(),
-                     [](const PhysicsEvent& a, const PhysicsEvent& b) { return a.type < b.type; });
+    // Group by kind; each group is already in pair order. A counting pass, stable and without the
+    // heap buffer std::stable_sort takes on every call.
+    constexpr int kKinds = static_cast<int>(PhysicsEventType::CollisionEnd) + 1;
+    size_t start[kKinds + 1] = {};
+    for (const PhysicsEvent& e : m.events)
+        ++start[static_cast<int>(e.type) + 1];
+    for (int k = 0; k < kKinds; ++k)
+        start[k + 1] += start[k];
+    m.sortedEvents.resize(m.events.size());
+    for (const PhysicsEvent& e : m.events)
+        m.sortedEvents[start[static_cast<int>(e.type)]++] = e;
+    m.events.swap(m.sortedEvents);
 }
 
 // Only colliders on bodies can start or end a trigger pair, so only they are asked about.

@@ -83,9 +83,13 @@ void TaskScheduler::RunTiming(Timing timing) {
     const float unscaledStep = timing == Timing::FixedUpdate
                                    ? (time.timeScale > 0 ? time.fixedDeltaTime / time.timeScale : 0.0f)
                                    : time.unscaledDeltaTime;
-    // Waits made while resuming go into the fresh queue and resume at the next occurrence.
+    // Waits made while resuming go into the fresh queue (the spare buffer, so nothing is allocated
+    // once both have grown) and resume at the next occurrence.
+    std::vector<detail::WaitAwaiter*>& spare = _spare[static_cast<int>(timing)];
     std::vector<detail::WaitAwaiter*> current;
     current.swap(queue);
+    queue.swap(spare);
+    queue.clear();
     size_t kept = 0;
     for (size_t i = 0; i < current.size(); ++i) {
         detail::WaitAwaiter* w = current[i];
@@ -124,6 +128,8 @@ void TaskScheduler::RunTiming(Timing timing) {
     // Keep the waits that are not ready ahead of the ones made during this pass.
     current.insert(current.end(), queue.begin(), queue.end());
     queue.swap(current);
+    current.clear();
+    spare.swap(current);
 }
 
 void TaskScheduler::CancelAll() {

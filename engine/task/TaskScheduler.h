@@ -44,6 +44,7 @@ private:
     FrameLoop* _loop;
     std::vector<int> _handlerIds;
     std::vector<detail::WaitAwaiter*> _waiting[2];
+    std::vector<detail::WaitAwaiter*> _spare[2]; // the other buffer of each queue, kept for reuse
     bool _shuttingDown = false;
     TaskScheduler* _previous = nullptr;
 };

@@ -192,7 +192,9 @@ void AppendRounded(UiTriangles& out, const UiRect& rect, const SpriteUv& uv, flo
         if (std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) > 1e-6f)
             out.insert(out.end(), {vertex(a), vertex(b), vertex(c)});
     };
-    std::vector<Vec2> outer;
+    // Kept between calls: the HUD redraws its rounded images every frame.
+    static thread_local std::vector<Vec2> outer, inner;
+    outer.clear();
     RoundedOutline(outer, rect, radius, segments);
     const size_t n = outer.size();
     const bool band = stroke > 0 && stroke * 2 < std::min(rect.Width(), rect.Height());
@@ -203,7 +205,7 @@ void AppendRounded(UiTriangles& out, const UiRect& rect, const SpriteUv& uv, flo
         return;
     }
     const UiRect innerRect = GrowRect(rect, -stroke);
-    std::vector<Vec2> inner;
+    inner.clear();
     RoundedOutline(inner, innerRect, std::max(0.0f, radius - stroke), segments);
     for (size_t i = 0; i < n; ++i) {
         const size_t j = (i + 1) % n;

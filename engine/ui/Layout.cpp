@@ -31,8 +31,9 @@ AxisSizes LayoutGroup::ChildSizes(const RectTransform& child, int axis) {
     return sizes;
 }
 
-std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
-    std::vector<RectTransform*> out;
+const std::vector<RectTransform*>& LayoutGroup::LayoutChildren() const {
+    std::vector<RectTransform*>& out = _children;
+    out.clear();
     const SceneObject& o = Object();
     for (size_t i = 0; i < o.ChildCount(); ++i) {
         SceneObject& child = o.Child(i);
@@ -72,7 +73,8 @@ AxisSettings LinearLayoutGroup::SettingsFor(int axis) const {
 }
 
 AxisSizes LinearLayoutGroup::Wanted(int axis) const {
-    std::vector<AxisSizes> children;
+    std::vector<AxisSizes>& children = _sizes;
+    children.clear();
     for (RectTransform* child : LayoutChildren())
         children.push_back(ChildSizes(*child, axis));
     AxisSettings s = SettingsFor(axis);
@@ -95,15 +97,19 @@ void LinearLayoutGroup::Apply() {
     if (!own)
         return;
     Vec2 size = own->Size();
-    std::vector<RectTransform*> children = LayoutChildren();
-    std::vector<AxisPlacement> placed[2];
+    std::vector<AxisPlacement>* placed = _placed;
+    std::vector<AxisSizes>& sizes = _sizes;
+    const std::vector<RectTransform*>& children = LayoutChildren();
     for (int axis = 0; axis < 2; ++axis) {
-        std::vector<AxisSizes> sizes;
+        sizes.clear();
         for (RectTransform* child : children)
             sizes.push_back(ChildSizes(*child, axis));
         bool main = (axis == 1) == _vertical;
         AxisSettings s = SettingsFor(axis);
-        placed[axis] = main ? LayoutMainAxis(size[axis], s, sizes) : LayoutCrossAxis(size[axis], s, sizes);
+        if (main)
+            LayoutMainAxis(size[axis], s, sizes, placed[axis]);
+        else
+            LayoutCrossAxis(size[axis], s, sizes, placed[axis]);
     }
     for (size_t i = 0; i < children.size(); ++i)
         PlaceChild(*children[i], Vec2(placed[0][i].position, placed[1][i].position),
@@ -145,11 +151,12 @@ void GridLayoutGroup::Apply() {
     const RectTransform* own = detail::Find<RectTransform>(Object());
     if (!own)
         return;
-    std::vector<RectTransform*> children = LayoutChildren();
+    const std::vector<RectTransform*>& children = LayoutChildren();
     GridSettings settings = _grid;
     settings.padding = _padding;
     settings.alignment = _alignment;
-    auto cells = LayoutGrid(own->Size(), settings, static_cast<int>(children.size()));
+    std::vector<GridPlacement>& cells = _cells;
+    LayoutGrid(own->Size(), settings, static_cast<int>(children.size()), cells);
     for (size_t i = 0; i < children.size(); ++i)
         PlaceChild(*children[i], cells[i].position, settings.cellSize);
 }

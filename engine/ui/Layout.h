@@ -48,10 +48,16 @@ public:
 
 protected:
     // Active children that take part in layout, in sibling order.
-    std::vector<RectTransform*> LayoutChildren() const;
+    // Refilled on every call (kept so a layout pass allocates nothing).
+    const std::vector<RectTransform*>& LayoutChildren() const;
     // Places a child by its top-left corner (y down from the group's top-left) and size.
     void PlaceChild(RectTransform& child, Vec2 topLeft, Vec2 size) const;
 
+    // Lists refilled by every pass, kept per group (a group asks its child groups while it lays out).
+    mutable std::vector<RectTransform*> _children;
+    mutable std::vector<AxisSizes> _sizes;
+    std::vector<AxisPlacement> _placed[2];
+    std::vector<GridPlacement> _cells;
     Padding _padding;
     ChildAlignment _alignment = Alignments::UpperLeft;
 };

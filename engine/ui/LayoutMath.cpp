@@ -28,11 +28,11 @@ AxisSizes MainAxisTotals(const AxisSettings& settings, const std::vector<AxisSiz
     return total;
 }
 
-std::vector<AxisPlacement> LayoutMainAxis(float containerSize, const AxisSettings& settings,
-                                          const std::vector<AxisSizes>& children) {
-    std::vector<AxisPlacement> out(children.size());
+void LayoutMainAxis(float containerSize, const AxisSettings& settings, const std::vector<AxisSizes>& children,
+                    std::vector<AxisPlacement>& out) {
+    out.assign(children.size(), AxisPlacement{});
     if (children.empty())
-        return out;
+        return;
     AxisSizes totals = MainAxisTotals(settings, children);
     // Between the minimum and the preferred total the children shrink together; past the preferred
     // total the extra space goes to flexible children in proportion.
@@ -62,12 +62,19 @@ std::vector<AxisPlacement> LayoutMainAxis(float containerSize, const AxisSetting
         out[i].position = pos + (slots[i] - out[i].size) * settings.alignment;
         pos += slots[i] + settings.spacing;
     }
+    return;
+}
+
+std::vector<AxisPlacement> LayoutMainAxis(float containerSize, const AxisSettings& settings,
+                                          const std::vector<AxisSizes>& children) {
+    std::vector<AxisPlacement> out;
+    LayoutMainAxis(containerSize, settings, children, out);
     return out;
 }
 
-std::vector<AxisPlacement> LayoutCrossAxis(float containerSize, const AxisSettings& settings,
-                                           const std::vector<AxisSizes>& children) {
-    std::vector<AxisPlacement> out(children.size());
+void LayoutCrossAxis(float containerSize, const AxisSettings& settings,
+                     const std::vector<AxisSizes>& children, std::vector<AxisPlacement>& out) {
+    out.assign(children.size(), AxisPlacement{});
     float available = containerSize - settings.paddingStart - settings.paddingEnd;
     for (size_t i = 0; i < children.size(); ++i) {
         const auto& c = children[i];
@@ -80,13 +87,20 @@ std::vector<AxisPlacement> LayoutCrossAxis(float containerSize, const AxisSettin
         out[i].size = size;
         out[i].position = settings.paddingStart + (available - size) * settings.alignment;
     }
+    return;
+}
+
+std::vector<AxisPlacement> LayoutCrossAxis(float containerSize, const AxisSettings& settings,
+                                           const std::vector<AxisSizes>& children) {
+    std::vector<AxisPlacement> out;
+    LayoutCrossAxis(containerSize, settings, children, out);
     return out;
 }
 
-std::vector<GridPlacement> LayoutGrid(Vec2 containerSize, const GridSettings& s, int childCount) {
-    std::vector<GridPlacement> out;
+void LayoutGrid(Vec2 containerSize, const GridSettings& s, int childCount, std::vector<GridPlacement>& out) {
+    out.clear();
     if (childCount <= 0)
-        return out;
+        return;
     Vec2 inner(containerSize.x - s.padding.left - s.padding.right,
                containerSize.y - s.padding.top - s.padding.bottom);
     auto fit = [](float space, float cell, float gap) {
@@ -129,6 +143,12 @@ std::vector<GridPlacement> LayoutGrid(Vec2 containerSize, const GridSettings& s,
             start + Vec2(p.column * (s.cellSize.x + s.spacing.x), p.row * (s.cellSize.y + s.spacing.y));
         out.push_back(p);
     }
+    return;
+}
+
+std::vector<GridPlacement> LayoutGrid(Vec2 containerSize, const GridSettings& settings, int childCount) {
+    std::vector<GridPlacement> out;
+    LayoutGrid(containerSize, settings, childCount, out);
     return out;
 }
 

@@ -51,6 +51,11 @@ std::vector<AxisPlacement> LayoutMainAxis(float containerSize, const AxisSetting
 // Each child on its own across the axis (a row's y, a column's x).
 std::vector<AxisPlacement> LayoutCrossAxis(float containerSize, const AxisSettings& settings,
                                            const std::vector<AxisSizes>& children);
+// Both into `out` (refilled), for a layout pass that keeps its lists between frames.
+void LayoutMainAxis(float containerSize, const AxisSettings& settings, const std::vector<AxisSizes>& children,
+                    std::vector<AxisPlacement>& out);
+void LayoutCrossAxis(float containerSize, const AxisSettings& settings,
+                     const std::vector<AxisSizes>& children, std::vector<AxisPlacement>& out);
 // The group's own minimum/preferred/flexible along the main axis (what a parent layout asks it).
 AxisSizes MainAxisTotals(const AxisSettings& settings, const std::vector<AxisSizes>& children);
 
@@ -75,5 +80,8 @@ struct GridPlacement {
 
 // Cells fill rows (or columns) from the top-left; the block of cells is aligned in the free space.
 std::vector<GridPlacement> LayoutGrid(Vec2 containerSize, const GridSettings& settings, int childCount);
+// The same into `out` (refilled), for a layout pass that keeps its lists between frames.
+void LayoutGrid(Vec2 containerSize, const GridSettings& settings, int childCount,
+                std::vector<GridPlacement>& out);
 
 } // namespace engine

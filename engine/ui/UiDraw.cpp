@@ -33,12 +33,13 @@ Rect2D ToRect2D(const UiRect& r) {
 } // namespace
 
 void DrawCanvas(const Canvas& canvas, Batch2D& batch, const Font* font) {
-    UiTriangles triangles;
+    // Kept between draws, so a redrawn HUD allocates nothing once they have grown.
+    static thread_local UiTriangles triangles;
+    static thread_local std::vector<Canvas::GraphicEntry> entries;
     const auto transformed = [&](const Mat4& m, Vec2 offset) {
         for (auto& v : triangles)
             v.position = Vec2(m * Vec4(v.position + offset, 0.0f, 1.0f));
     };
-    std::vector<Canvas::GraphicEntry> entries;
     canvas.CollectGraphics(entries);
     for (const auto& entry : entries) {
         const Graphic& g = *entry.graphic;

@@ -29,6 +29,8 @@ public:
     virtual bool IsDone() const = 0;
     // 0 when the script reached its goal, 1 when it timed out or the game could not be played.
     virtual int ExitCode() const = 0;
+    // What the bot is doing now ("driving"), as its time-out message would name it; "" once done.
+    virtual const char* Activity() const { return IsDone() ? "" : "playing"; }
 };
 
 // The bot for `script`, reporting on `out`; null with `error` set for a name no bot answers to.

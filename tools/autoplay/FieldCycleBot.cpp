@@ -58,16 +58,20 @@ Vec2 FieldCycleBot::PlayerPosition() const {
     return {p.x, p.z};
 }
 
+const char* FieldCycleBot::Activity() const {
+    const char* phases[] = {"looking for a field",      "walking to the field",
+                            "getting into the tractor", "driving",
+                            "waiting for the crop",     ""};
+    return phases[static_cast<int>(_phase)];
+}
+
 void FieldCycleBot::BeforeInput(engine::Input& input) {
     if (_phase == Phase::Done)
         return;
     if (Now() > _timeout) {
         Lift(input);
-        const char* phases[] = {"looking for a field",      "walking to the field",
-                                "getting into the tractor", "driving",
-                                "waiting for the crop",     ""};
         Finish(1, "timed out after " + std::to_string(static_cast<int>(_timeout)) + " game seconds while " +
-                      phases[static_cast<int>(_phase)]);
+                      Activity());
         return;
     }
     switch (_phase) {

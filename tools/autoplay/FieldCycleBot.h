@@ -35,6 +35,7 @@ public:
     void BeforeInput(engine::Input& input) override;
     bool IsDone() const override { return _phase == Phase::Done; }
     int ExitCode() const override { return _exitCode; }
+    const char* Activity() const override;
 
 private:
     enum class Phase { FindField, WalkToField, EnterTractor, Drive, CollectCrop, Done };

@@ -1,0 +1,47 @@
+// The game as `furrow --headless --autoplay SCRIPT` runs it, one frame at a time, for the benchmarks
+// and tests that measure a stretch of real play (a frame's cost, its heap allocations): the bot's
+// input, the UI's routing, the loop's tick, and the render collection and HUD draw a window would add.
+// Main thread; frames are 1/60 s of game time.
+#pragma once
+
+#include "engine/input/Input.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiDraw.h"
+#include "game/frame/startup/Game.h"
+#include "tools/autoplay/Autoplay.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace furrow::autoplay {
+
+class HeadlessPlay {
+public:
+    // Boots the game on `contentDir` with its save in `dataDir` and starts `script`, reporting on `out`.
+    HeadlessPlay(const std::filesystem::path& contentDir, const std::filesystem::path& dataDir,
+                 const std::string& script, std::FILE* out);
+    ~HeadlessPlay();
+
+    // Plays until the bot's activity is `activity` (true) or it ends or `maxFrames` pass (false).
+    bool PlayUntil(const std::string& activity, long maxFrames);
+    void Frame();
+
+    Game& GetGame() { return *_game; }
+    Autoplay& Bot() { return *_bot; }
+
+private:
+    engine::RenderResources _resources;
+    std::unique_ptr<Game> _game;
+    std::unique_ptr<engine::RenderWorld> _world;
+    std::unique_ptr<engine::EventSystem> _events;
+    engine::UiDrawPass _ui;
+    engine::Input _input;
+    engine::RenderFrame _frame;
+    std::unique_ptr<Autoplay> _bot;
+    double _now = 0;
+};
+
+} // namespace furrow::autoplay
