@@ -9,6 +9,7 @@
 #include "engine/tween/TweenManager.h"
 #include "game/fields/HarvestSettings.h"
 #include "game/fields/SowingTileSettings.h"
+#include "game/fields/plots/LandPlotSettings.h"
 #include "game/frame/GlobalData.h"
 #include "game/frame/LevelFlowController.h"
 #include "game/frame/LevelSettings.h"
@@ -55,7 +56,7 @@ SettingsBinder BindSettings() {
 }
 
 // The settings classes the game objects receive by injection. Still to come, with the parts that own
-// them: CurrencySettings, LandPlotSettings, OrderSettings, RewardResourceSettings, SkinSettings.
+// them: CurrencySettings, OrderSettings, RewardResourceSettings, SkinSettings.
 const std::map<std::string, SettingsBinder>& Binders() {
     static const std::map<std::string, SettingsBinder> binders = {
         {"HarvestSettings", BindSettings<HarvestSettings>()},
@@ -65,6 +66,7 @@ const std::map<std::string, SettingsBinder>& Binders() {
         {"SpeedAffectorSettings", BindSettings<SpeedAffectorSettings>()},
         {"IrrigatingMachineSettings", BindSettings<IrrigatingMachineSettings>()},
         {"SowingTileSettings", BindSettings<SowingTileSettings>()},
+        {"LandPlotSettings", BindSettings<LandPlotSettings>()},
         {"ParticleSettings", BindSettings<ParticleSettings>()},
         {"PoolSettings", BindSettings<PoolSettings>()},
         {"LevelSettings", BindSettings<LevelSettings>()},
