@@ -12,22 +12,12 @@
 #include "game/fields/RecycledHarvest.h"
 #include "game/fields/SowingTile.h"
 #include "game/fields/SowingTileSettings.h"
-#include "game/fields/plots/LandPlot.h"
-#include "game/fields/plots/LandPlotController.h"
-#include "game/fields/plots/LandPlotSettings.h"
-#include "game/fields/plots/PurchaseLandPlotArea.h"
-#include "game/frame/GlobalData.h"
-#include "game/frame/LevelFlowController.h"
-#include "game/frame/ILevelData.h"
-#include "game/profile/IUser.h"
-#include "game/support/AudioManager.h"
 
 namespace furrow {
 
 void RegisterFieldsContent(engine::ComponentRegistry& registry) {
     registry.RegisterSettings<HarvestSettings>();
     registry.RegisterSettings<SowingTileSettings>();
-    registry.RegisterSettings<LandPlotSettings>();
     registry.Register<SowingTile>();
     registry.Register<PlantingField>();
     registry.Register<ConnectedPlantingField>();
@@ -37,9 +27,6 @@ void RegisterFieldsContent(engine::ComponentRegistry& registry) {
     registry.Register<GrowingHarvest>();
     registry.Register<CollectedHarvest>();
     registry.Register<RecycledHarvest>();
-    registry.Register<LandPlot>();
-    registry.Register<LandPlotController>();
-    registry.Register<PurchaseLandPlotArea>();
 }
 
 } // namespace furrow

@@ -1,4 +1,5 @@
 #include "tools/autoplay/FieldCycleBot.h"
+#include "tools/autoplay/BuyPlotBot.h"
 #include "tools/autoplay/SellBot.h"
 
 #include "engine/core/Scene.h"
@@ -284,12 +285,14 @@ std::unique_ptr<Autoplay> CreateAutoplay(const std::string& script, Game& game, 
         return std::make_unique<SellBot>(game, out);
     if (script == "convert")
         return std::make_unique<SellBot>(game, out, true);
-    error = "unknown autoplay script \"" + script + "\" (known: field-cycle, sell, convert)";
+    if (script == "buy-plot")
+        return std::make_unique<BuyPlotBot>(game, out);
+    error = "unknown autoplay script \"" + script + "\" (known: field-cycle, sell, convert, buy-plot)";
     return nullptr;
 }
 
 std::vector<std::string> ScriptNames() {
-    return {"field-cycle", "sell", "convert"};
+    return {"field-cycle", "sell", "convert", "buy-plot"};
 }
 
 } // namespace furrow::autoplay

@@ -2,8 +2,8 @@
 
 #include "engine/physics/Collider.h"
 #include "game/fields/plots/LandPlot.h"
-#include "game/frame/LevelFlowController.h"
 #include "game/frame/ILevelData.h"
+#include "game/frame/LevelFlowController.h"
 
 namespace furrow {
 

@@ -5,10 +5,11 @@
 #include "game/fields/PlantingField.h"
 #include "game/fields/plots/InteractableLandPlotArea.h"
 #include "game/frame/EnumTraits.h"
-#include "game/frame/LevelFlowController.h"
 #include "game/frame/ILevelData.h"
+#include "game/frame/LevelFlowController.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace furrow {
 
@@ -39,6 +40,16 @@ void LandPlot::OnCloned(const engine::CloneMap& map) {
     _unlockedGroup = map.Remap(_unlockedGroup);
     _purchaseArea = map.Remap(_purchaseArea);
     _plantingField = map.Remap(_plantingField);
+}
+
+void LandPlot::SetAuthored(UnlockConfig unlockConfig, engine::SceneObject* lockedGroup,
+                           engine::SceneObject* unlockedGroup, InteractableLandPlotArea* purchaseArea,
+                           bool isIgnoreLandPlotPurchasingTransition) {
+    _unlockConfig = std::move(unlockConfig);
+    _lockedGroup = lockedGroup ? lockedGroup->Weak() : nullptr;
+    _unlockedGroup = unlockedGroup ? unlockedGroup->Weak() : nullptr;
+    _purchaseArea = WeakRef(purchaseArea);
+    _isIgnoreLandPlotPurchasingTransition = isIgnoreLandPlotPurchasingTransition;
 }
 
 void LandPlot::Construct(ILevelData& levelData, LevelFlowController& levelFlowController) {

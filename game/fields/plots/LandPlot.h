@@ -56,6 +56,11 @@ public:
     engine::SceneObject* UnlockedGroup() const { return _unlockedGroup.Get(); }
     bool IsIgnoreLandPlotPurchasingTransition() const { return _isIgnoreLandPlotPurchasingTransition; }
 
+    // What content authors, for plots built in code.
+    void SetAuthored(UnlockConfig unlockConfig, engine::SceneObject* lockedGroup,
+                     engine::SceneObject* unlockedGroup, InteractableLandPlotArea* purchaseArea,
+                     bool isIgnoreLandPlotPurchasingTransition = false);
+
     static void Describe(engine::ContentFields<LandPlot>& fields);
 
 protected:

@@ -18,8 +18,8 @@ void LandPlotController::Awake() {
     std::vector<PriceData> prices;
     for (size_t i = 0; i < _landPlots.size(); ++i) {
         const LandPlot* plot = _landPlots[i].Get();
-        const std::string slot = "LandPlotController on " + Object().Path() + ": _landPlots[" +
-                                 std::to_string(i) + "]";
+        const std::string slot =
+            "LandPlotController on " + Object().Path() + ": _landPlots[" + std::to_string(i) + "]";
         if (!plot)
             throw std::invalid_argument(slot + " names no land plot");
         if (!seen.insert(plot).second)

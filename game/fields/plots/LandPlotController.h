@@ -9,6 +9,7 @@
 #include "engine/core/Handle.h"
 #include "engine/reactive/Subscription.h"
 
+#include <utility>
 #include <vector>
 
 namespace furrow {
@@ -34,6 +35,8 @@ public:
     // The level never runs out of land to offer; the HUD keeps its next-day button hidden on it.
     bool IsCompleted() const { return false; }
     void RefreshAll();
+    // The authored list, for levels built in code.
+    void SetLandPlots(std::vector<engine::Handle<LandPlot>> plots) { _landPlots = std::move(plots); }
 
     static void Describe(engine::ContentFields<LandPlotController>& fields) {
         fields.Field("_landPlots", &LandPlotController::_landPlots).Required();

@@ -59,8 +59,8 @@ engine::Task<> PurchaseLandPlotArea::PayAsync(engine::CancellationToken token) {
             // The curve may overshoot or end above 1, and the wallet may have been spent from meanwhile:
             // a portion never takes more than is left of the price or of the balance.
             const int donate = std::clamp(static_cast<int>(static_cast<double>(expected) * p), 0, expected);
-            const int amount = std::min({donate - already, Remaining(),
-                                         std::max(0, _user->GetCurrencyProperty(currency).Value())});
+            const int amount = std::min(
+                {donate - already, Remaining(), std::max(0, _user->GetCurrencyProperty(currency).Value())});
             if (amount <= 0)
                 return;
             _user->SpendCurrency(currency, amount);
@@ -73,7 +73,8 @@ engine::Task<> PurchaseLandPlotArea::PayAsync(engine::CancellationToken token) {
             if (!wasPurchased && _levelData->IsLandPlotPurchased(index) && _audioManager)
                 _audioManager->Play2DSound(SoundType::Purchase);
         },
-        _landPlotSettings->PurchaseTime, &_landPlotSettings->PurchaseCurve, token, engine::Timing::FixedUpdate);
+        _landPlotSettings->PurchaseTime, &_landPlotSettings->PurchaseCurve, token,
+        engine::Timing::FixedUpdate);
 }
 
 } // namespace furrow

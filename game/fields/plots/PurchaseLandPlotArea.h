@@ -43,6 +43,7 @@ public:
     // What is left to pay, as the label shows it.
     int Remaining() const;
     engine::Text* PriceLabel() const { return _priceLabel.Get(); }
+    void SetPriceLabel(engine::Text* label) { _priceLabel = WeakRef(label); }
     bool IsPaying() const { return _purchaseToken != nullptr; }
 
     static void Describe(engine::ContentFields<PurchaseLandPlotArea>& fields) {

@@ -9,6 +9,7 @@
 #include "engine/ui/UiContent.h"
 #include "game/buildings/BuildingsContent.h"
 #include "game/fields/FieldsContent.h"
+#include "game/fields/plots/PlotsContent.h"
 #include "game/frame/FrameContent.h"
 #include "game/frame/startup/LevelSceneInstaller.h"
 #include "game/frame/startup/ProjectContextInstaller.h"
@@ -32,6 +33,7 @@ void RegisterGameContent(engine::ComponentRegistry& registry) {
     RegisterFrameContent(registry);
     RegisterMachinesContent(registry);
     RegisterFieldsContent(registry);
+    RegisterPlotsContent(registry);
     RegisterBuildingsContent(registry);
     RegisterCameraContent(registry);
     RegisterHudContent(registry);

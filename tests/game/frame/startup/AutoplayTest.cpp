@@ -59,12 +59,34 @@ TEST(Autoplay, ConvertMillsTheCropPicksUpTheFlourAndSellsItForMoreThanTheWheat) 
     }
 }
 
+TEST(Autoplay, BuyPlotSellsThenStandsInTheNextPlotsAreaUntilItIsBoughtAndItsFieldAppears) {
+    testing_support::TempDir data;
+    const testing_support::CommandResult run =
+        Furrow("--headless --seed 7 --autoplay buy-plot --data-dir " + data.Path().string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    size_t at = 0;
+    for (const char* line :
+         {"autoplay: sold 60 Wheat at 10 for 600 money", "autoplay: closed the merchant popup",
+          "autoplay: to plot 1 (/Farm/Fields/Plot2), its sign shows 1.2K; 5600 money",
+          "autoplay: standing in the purchase area", "autoplay: sign shows ",
+          "autoplay: plot 1 bought for 1200 money, its field is in play; 4400 money left"}) {
+        at = run.output.find(line, at);
+        ASSERT_NE(at, std::string::npos) << "missing, or out of order: " << line << "\n" << run.output;
+    }
+
+    // The purchase was saved: the next run finds plot 1 bought and offers plot 2, which only plot 1 unlocks.
+    const testing_support::CommandResult again =
+        Furrow("--headless --seed 7 --autoplay buy-plot --data-dir " + data.Path().string());
+    EXPECT_NE(again.output.find("autoplay: to plot 2 (/Farm/Fields/Plot3)"), std::string::npos)
+        << again.output;
+}
+
 TEST(Autoplay, AnUnknownScriptIsAUsageError) {
     testing_support::TempDir data;
     const testing_support::CommandResult run =
         Furrow("--headless --autoplay dance --data-dir " + data.Path().string());
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_NE(run.output.find("unknown autoplay script \"dance\" (known: field-cycle, sell, convert)"),
+    EXPECT_NE(run.output.find("unknown autoplay script \"dance\" (known: field-cycle, sell, convert, buy-plot)"),
               std::string::npos)
         << run.output;
 }
