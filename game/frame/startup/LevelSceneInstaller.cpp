@@ -14,11 +14,6 @@ void LevelSceneInstaller::Describe(engine::ContentFields<LevelSceneInstaller>& f
     fields.Field("_player", &LevelSceneInstaller::_player);
 }
 
-void LevelSceneInstaller::Construct(ILevelData& levelData, engine::ContentLibrary& content) {
-    _levelData = &levelData;
-    _content = &content;
-}
-
 void LevelSceneInstaller::Awake() {
     if (!_content)
         throw std::logic_error("LevelSceneInstaller on " + Object().Path() + " was created before injection");
