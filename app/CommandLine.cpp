@@ -112,6 +112,11 @@ bool ParseCommandLine(int argc, char** argv, Options& o, std::string& error) {
         } else if (arg == "--data-dir") {
             if (!value(v))
                 return false;
+            // An empty folder would quietly mean the default one: the player's real profile.
+            if (*v == '\0') {
+                error = "--data-dir expects a folder, got \"\"";
+                return false;
+            }
             o.dataDir = v;
         } else if (arg == "--content") {
             if (!value(v))

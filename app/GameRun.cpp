@@ -6,6 +6,7 @@
 #include "engine/platform/Application.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/store/DataDirLock.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiDraw.h"
@@ -42,6 +43,12 @@ int RunGame(const Options& options) {
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "furrow: %s\n", failure.what());
         return 1;
+    }
+    // Held until the process ends: a second game on the same folder would overwrite this one's saves.
+    engine::DataDirLock lock(gameOptions.dataDir);
+    if (!lock.Held()) {
+        std::fprintf(stderr, "furrow: %s\n", lock.Error().c_str());
+        return 2;
     }
     std::unique_ptr<engine::Application> app =
         options.headless ? engine::CreateHeadlessApplication() : engine::CreateWindowedApplication();

@@ -5,8 +5,8 @@
 #include <sqlite3.h>
 
 #include <chrono>
-#include <iterator>
 #include <cstdlib>
+#include <iterator>
 
 namespace engine {
 namespace {
@@ -94,6 +94,10 @@ KeyValueStore::~KeyValueStore() {
     for (sqlite3_stmt* statement : _statements)
         sqlite3_finalize(statement);
     sqlite3_close_v2(_db);
+}
+
+void KeyValueStore::SetBusyTimeout(int milliseconds) {
+    sqlite3_busy_timeout(_db, milliseconds);
 }
 
 void KeyValueStore::Fail(const std::string& what) {

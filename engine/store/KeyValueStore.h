@@ -48,6 +48,8 @@ public:
     KeyValueStore& operator=(const KeyValueStore&) = delete;
 
     const std::filesystem::path& File() const { return _file; }
+    // How long a read or write waits for another connection's lock before it fails.
+    void SetBusyTimeout(int milliseconds);
 
     // ---- reading (a failed read logs an error and reads as missing)
     bool HasKey(std::string_view key);

@@ -15,6 +15,8 @@
 namespace furrow {
 namespace {
 
+constexpr int kSaveBusyTimeoutMs = 4;
+
 struct StoreHolder {
     StoreHolder() = default;
     explicit StoreHolder(std::shared_ptr<engine::KeyValueStore> held) : store(std::move(held)) {}
@@ -42,6 +44,9 @@ public:
 
 void InstallProfile(engine::Container& container, const std::filesystem::path& dataDir) {
     auto store = std::make_shared<engine::KeyValueStore>(dataDir / engine::KeyValueStore::FileName);
+    // Saves run inside a frame: a lock held by another program fails the write at once instead of
+    // stalling play, and the Storage writes it again at its next save.
+    store->SetBusyTimeout(kSaveBusyTimeoutMs);
     container.BindInstance(*store);
     // The container owns the store through this holder, made first and therefore destroyed last.
     container.Bind<StoreHolder>()

@@ -1,5 +1,6 @@
 // The game binary from the outside: the content check a developer runs before committing content, a
 // headless run, and a stop by signal that still saves.
+#include "engine/store/DataDirLock.h"
 #include "tests/game/frame/startup/FurrowBinary.h"
 #include "tests/support/TempDir.h"
 
@@ -158,4 +159,27 @@ TEST(GameBinary, AnUnknownLogLevelPrintsTheUsageAndExitsTwo) {
         << run.output;
     EXPECT_NE(run.output.find("usage: furrow"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("--log-level LEVEL"), std::string::npos) << run.output;
+}
+
+TEST(GameBinary, ASecondGameOnTheSameDataDirExitsTwoAndTouchesNothing) {
+    testing_support::TempDir data;
+    const std::string dir = data.Path().string();
+    {
+        // This process stands for the first game: it holds the folder as the game does.
+        engine::DataDirLock first(data.Path());
+        ASSERT_TRUE(first.Held()) << first.Error();
+        testing_support::CommandResult second = Furrow("--headless --frames 5 --data-dir " + dir);
+        EXPECT_EQ(second.exitCode, 2);
+        EXPECT_EQ(second.output, "furrow: another Furrow is using " + dir + "\n");
+        EXPECT_FALSE(std::filesystem::exists(data.Path() / "profile.sqlite3"));
+    }
+    // Once the first one is gone the folder is free again.
+    testing_support::CommandResult after = Furrow("--headless --frames 5 --fixed-dt 0.05 --data-dir " + dir);
+    EXPECT_EQ(after.exitCode, 0) << after.output;
+}
+
+TEST(GameBinary, AnEmptyDataDirIsAUsageError) {
+    testing_support::CommandResult run = Furrow("--headless --frames 1 --data-dir ''");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.output.rfind("furrow: --data-dir expects a folder, got \"\"\n", 0), 0u) << run.output;
 }
