@@ -2,6 +2,8 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentLibrary.h"
+#include "game/frame/startup/ContentValidation.h"
+#include "game/frame/startup/Game.h"
 #include "game/frame/startup/GameContent.h"
 
 #include <cstdio>
@@ -56,7 +58,7 @@ int CheckContent(const fs::path& content) {
     RegisterGameContent(registry);
     engine::ContentLibrary library(content, registry);
     try {
-        library.CheckAll();
+        ValidateContent(library, GameOptions().startScene);
     } catch (const engine::ContentError& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;

@@ -92,8 +92,9 @@ void ComponentRegistry::SetField(Component& component, std::string_view name, co
     if (!field)
         throw ContentValueError(info.name + "." + std::string(name) + ": unknown field");
     ImmediateReferences references(component.Object());
-    field->Read(info.self(component), value,
-                ContentReadContext(info.name + "." + field->Name(), &component.Object(), &references));
+    const ContentReadContext context(info.name + "." + field->Name(), &component.Object(), &references);
+    field->Read(info.self(component), value, context);
+    field->RunChecks(value, context);
 }
 
 } // namespace engine

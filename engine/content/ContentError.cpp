@@ -3,7 +3,7 @@
 namespace engine {
 
 ContentError::ContentError(std::string file, std::string objectPath, std::string detail)
-    : std::runtime_error([&] {
+    : FatalError([&] {
           std::string message;
           for (const std::string* part : {&file, &objectPath, &detail}) {
               if (part->empty())

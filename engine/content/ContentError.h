@@ -4,12 +4,14 @@
 // Owns the message only. Thrown from any content call; main thread.
 #pragma once
 
+#include "engine/base/FatalError.h"
+
 #include <stdexcept>
 #include <string>
 
 namespace engine {
 
-class ContentError : public std::runtime_error {
+class ContentError : public FatalError {
 public:
     // Empty parts are left out of the message.
     ContentError(std::string file, std::string objectPath, std::string detail);

@@ -24,11 +24,14 @@ void FieldTable::ReadObject(void* object, const Json& json, const ContentReadCon
         const FieldInfo* field = Find(it.key());
         if (!field)
             context.Member(it.key()).Fail("unknown field");
-        field->Read(object, it.value(), context.Member(it.key()));
+        const ContentReadContext member = context.Member(it.key());
+        field->Read(object, it.value(), member);
+        field->RunChecks(it.value(), member);
     }
     for (const auto& field : _fields)
         if (field->IsRequired() && !json.contains(field->Name()))
             context.Member(field->Name()).Fail("is required");
+    RunObjectChecks(json, context);
 }
 
 Json FieldTable::WriteObject(const void* object) const {

@@ -7,6 +7,7 @@
 
 #include "engine/content/ContentValue.h"
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -15,6 +16,10 @@
 #include <vector>
 
 namespace engine {
+
+// A rule an authored value must keep (engine/content/ContentChecks.h has the common ones). It is given
+// the value as authored and its context, and fails through the context.
+using FieldCheck = std::function<void(const Json& authored, const ContentReadContext& context)>;
 
 // One authored field of a described class, reached through a pointer to an instance of that class.
 class FieldInfo {
@@ -30,6 +35,12 @@ public:
     // A record or settings file must give this field (it has no default in code).
     bool IsRequired() const { return _required; }
     void SetRequired() { _required = true; }
+    // Checks run on every authored value of this field, right after it is read.
+    void AddCheck(FieldCheck check) { _checks.push_back(std::move(check)); }
+    void RunChecks(const Json& authored, const ContentReadContext& context) const {
+        for (const FieldCheck& check : _checks)
+            check(authored, context);
+    }
 
     // `object` points at the described class. Read throws ContentValueError on a rejected value.
     virtual void Read(void* object, const Json& json, const ContentReadContext& context) const = 0;
@@ -42,6 +53,7 @@ private:
     std::string _name;
     const std::type_info* _type;
     bool _required = false;
+    std::vector<FieldCheck> _checks;
 };
 
 // The fields of one class, in described order.
@@ -60,8 +72,17 @@ public:
     // Every field, in described order.
     void CopyObject(const void* from, void* to, const CloneMap& map) const;
 
+    // Checks across fields, given every member authored for one object (after they are read).
+    void AddObjectCheck(FieldCheck check) { _objectChecks.push_back(std::move(check)); }
+    bool HasObjectChecks() const { return !_objectChecks.empty(); }
+    void RunObjectChecks(const Json& authored, const ContentReadContext& context) const {
+        for (const FieldCheck& check : _objectChecks)
+            check(authored, context);
+    }
+
 private:
     std::vector<std::unique_ptr<FieldInfo>> _fields;
+    std::vector<FieldCheck> _objectChecks;
 };
 
 template <class T>
@@ -176,6 +197,20 @@ public:
         return *this;
     }
 
+    // The field added last must keep `check` wherever it is authored (engine/content/ContentChecks.h).
+    ContentFields& Check(FieldCheck check) {
+        if (_table.Fields().empty())
+            throw std::logic_error("Check() follows the field it applies to");
+        _table.Fields().back()->AddCheck(std::move(check));
+        return *this;
+    }
+
+    // A rule across fields: `check` is given the members authored for one object, as one JSON object.
+    ContentFields& CheckAuthored(FieldCheck check) {
+        _table.AddObjectCheck(std::move(check));
+        return *this;
+    }
+
     // The fields B describes, as fields of T (call first, so a base's fields come first).
     template <class B>
     requires(std::is_base_of_v<B, T> && !std::is_same_v<B, T>) ContentFields& Inherit() {
@@ -183,6 +218,11 @@ public:
             _table.Add(std::make_unique<detail::InheritedField<T, B>>(*field));
             if (field->IsRequired())
                 _table.Fields().back()->SetRequired();
+            // The base keeps running its own checks through the inherited field.
+            _table.Fields().back()->AddCheck(
+                [base = field.get()](const Json& authored, const ContentReadContext& context) {
+                    base->RunChecks(authored, context);
+                });
         }
         return *this;
     }

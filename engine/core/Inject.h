@@ -4,6 +4,8 @@
 // Main thread; called once per object, after creation and before its first activation.
 #pragma once
 
+#include "engine/base/FatalError.h"
+
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -37,9 +39,10 @@ std::string TypeName() {
     return name;
 }
 
-class InjectionError : public std::runtime_error {
+// A collaborator that was never bound: the object cannot work, so the game cannot play on.
+class InjectionError : public FatalError {
 public:
-    using std::runtime_error::runtime_error;
+    using FatalError::FatalError;
 };
 
 template <class T>

@@ -1,5 +1,6 @@
 #include "engine/core/SceneManager.h"
 
+#include "engine/base/FatalError.h"
 #include "engine/base/Log.h"
 #include "engine/core/Inject.h"
 
@@ -33,6 +34,8 @@ void SceneManager::Guard(const std::string& where, const char* what, const std::
     try {
         fn();
     } catch (const OperationCanceledException&) {
+    } catch (const FatalError& e) {
+        Fatal(where + ": " + what + ": " + e.what());
     } catch (const std::exception& e) {
         LogError(where + ": " + what + ": " + e.what());
     } catch (...) {
@@ -40,10 +43,20 @@ void SceneManager::Guard(const std::string& where, const char* what, const std::
     }
 }
 
+void SceneManager::Fatal(const std::string& message) {
+    LogError(message);
+    _loop->Halt(message);
+}
+
 bool SceneManager::InHook(Component& c, void (Component::*hook)(), const char* name) {
+    // Once halted nothing plays on: a component left half-injected must not run. Endings still run.
+    if (_loop->Halted() && hook != &Component::OnDisable && hook != &Component::OnDestroy)
+        return false;
     try {
         (c.*hook)();
         return true;
+    } catch (const FatalError& e) {
+        Fatal(c.Object().Path() + ": " + c.Type().name + "." + name + ": " + e.what());
     } catch (const std::exception& e) {
         LogError(c.Object().Path() + ": " + c.Type().name + "." + name + ": " + e.what());
     } catch (...) {
@@ -308,6 +321,8 @@ void SceneManager::Compact(DispatchList& list, int which) {
 }
 
 void SceneManager::Dispatch(List which, void (Component::*hook)(), const char* name) {
+    if (_loop->Halted())
+        return;
     DispatchList& list = _lists[which];
     ++list.iterating;
     // Components registered during the walk get their first call next frame.
@@ -318,6 +333,8 @@ void SceneManager::Dispatch(List which, void (Component::*hook)(), const char* n
             continue;
         try {
             (c->*hook)();
+        } catch (const FatalError& e) {
+            Fatal(c->Object().Path() + ": " + c->Type().name + "." + name + ": " + e.what());
         } catch (const std::exception& e) {
             LogError(c->Object().Path() + ": " + c->Type().name + "." + name + ": " + e.what());
         } catch (...) {

@@ -100,8 +100,9 @@ public:
     void RunLateUpdate();
     void RunEndOfFrame();
 
-    // Runs `fn` and logs an exception it throws against `where` (an object path); the frame goes on.
-    static void Guard(const std::string& where, const char* what, const std::function<void()>& fn);
+    // Runs `fn` and logs an exception it throws against `where` (an object path); the frame goes on,
+    // except after an engine::FatalError, which halts the loop (FrameLoop::Halt).
+    void Guard(const std::string& where, const char* what, const std::function<void()>& fn);
 
 private:
     friend class SceneObject;
@@ -133,6 +134,7 @@ private:
     void FinishLoad(SceneLoadOperation& op);
     void StepLoads();
     bool InHook(Component& c, void (Component::*hook)(), const char* name);
+    void Fatal(const std::string& message);
 
     FrameLoop* _loop;
     IResolver* _resolver = nullptr;

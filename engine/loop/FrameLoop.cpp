@@ -60,4 +60,9 @@ void FrameLoop::Tick(float realDelta) {
     ++_time.frameCount;
 }
 
+void FrameLoop::Halt(std::string error) {
+    if (_haltError.empty())
+        _haltError = error.empty() ? "halted" : std::move(error);
+}
+
 } // namespace engine

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -55,6 +56,12 @@ public:
     // Runs one frame that lasted `realDelta` seconds.
     void Tick(float realDelta);
 
+    // ---- a failure the game cannot play on after (engine/base/FatalError.h)
+    // Keeps the first error; game hooks stop running and the loop's owner ends the run.
+    void Halt(std::string error);
+    bool Halted() const { return !_haltError.empty(); }
+    const std::string& HaltError() const { return _haltError; }
+
 private:
     struct Entry {
         int id;
@@ -70,6 +77,7 @@ private:
     float _accumulator = 0;
     float _maximumDelta = 1.0f / 3.0f;
     std::optional<float> _fixedFrameDelta;
+    std::string _haltError;
 };
 
 } // namespace engine

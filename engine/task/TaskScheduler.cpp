@@ -1,5 +1,6 @@
 #include "engine/task/TaskScheduler.h"
 
+#include "engine/base/FatalError.h"
 #include "engine/base/Log.h"
 #include "engine/core/Component.h"
 
@@ -20,6 +21,10 @@ void ReportDetachedFailure(std::exception_ptr error) {
         std::rethrow_exception(error);
     } catch (const OperationCanceledException&) {
         // Cancellation is how tasks are stopped; it is not a failure.
+    } catch (const FatalError& e) {
+        LogError(std::string("task failed: ") + e.what());
+        if (TaskScheduler* scheduler = TaskScheduler::Current())
+            scheduler->Loop().Halt(std::string("task failed: ") + e.what());
     } catch (const std::exception& e) {
         LogError(std::string("task failed: ") + e.what());
     } catch (...) {

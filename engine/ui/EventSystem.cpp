@@ -165,7 +165,7 @@ void Call(const HandlerList& handlers, Fn& fn) {
         Component* c = handlers.At(i);
         if (!c || !c->IsActiveAndEnabled())
             continue;
-        SceneManager::Guard(c->Object().Path(), "pointer event", [&] { fn(*dynamic_cast<H*>(c)); });
+        c->Object().GetScene().Manager().Guard(c->Object().Path(), "pointer event", [&] { fn(*dynamic_cast<H*>(c)); });
     }
 }
 

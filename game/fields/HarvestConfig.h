@@ -1,6 +1,8 @@
 // The economy of one crop: its price and how much a harvested tile yields.
 #pragma once
 
+#include "engine/content/ContentChecks.h"
+
 #include "engine/content/ContentFields.h"
 #include "game/frame/AuthoredValues.h"
 #include "game/frame/HarvestType.h"
@@ -18,8 +20,8 @@ struct HarvestConfig {
 
     static void Describe(engine::ContentFields<HarvestConfig>& fields) {
         fields.Field("Type", &HarvestConfig::Type).Required();
-        fields.Field("SellingPrice", &HarvestConfig::SellingPrice);
-        fields.Field("HarvestCount", &HarvestConfig::HarvestCount);
+        fields.Field("SellingPrice", &HarvestConfig::SellingPrice).Check(engine::checks::AtLeast(0));
+        fields.Field("HarvestCount", &HarvestConfig::HarvestCount).Check(engine::checks::AtLeast(0));
         fields.Field("ConvertRatio", &HarvestConfig::ConvertRatio);
     }
 };

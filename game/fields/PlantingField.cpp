@@ -1,5 +1,7 @@
 #include "game/fields/PlantingField.h"
 
+#include "engine/content/ContentChecks.h"
+
 #include "engine/core/SceneObject.h"
 #include "game/fields/ConnectedPlantingField.h"
 #include "game/fields/FieldSign.h"
@@ -39,7 +41,8 @@ void PlantingField::Describe(engine::ContentFields<PlantingField>& fields) {
         .Field("ConnectedPlantingFieldConfigs", &PlantingField::ConnectedPlantingFieldConfigs)
         .Field("_delay", &PlantingField::_delay)
         .Field("_completeStageDelay", &PlantingField::_completeStageDelay)
-        .Field("PercentageToComplete", &PlantingField::PercentageToComplete);
+        .Field("PercentageToComplete", &PlantingField::PercentageToComplete)
+        .Check(engine::checks::Share());
 }
 
 void PlantingField::Construct(ILevelData& levelData, GlobalData& globalData) {

@@ -1,6 +1,8 @@
 // One level: the scene it is played in.
 #pragma once
 
+#include "engine/content/ContentChecks.h"
+
 #include "engine/content/ContentFields.h"
 
 #include <string>
@@ -11,7 +13,7 @@ struct LevelConfig {
     std::string SceneName;
 
     static void Describe(engine::ContentFields<LevelConfig>& fields) {
-        fields.Field("SceneName", &LevelConfig::SceneName).Required();
+        fields.Field("SceneName", &LevelConfig::SceneName).Required().Check(engine::checks::NamesScene());
     }
 };
 

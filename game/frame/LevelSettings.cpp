@@ -1,5 +1,6 @@
 #include "game/frame/LevelSettings.h"
 
+#include "engine/content/ContentChecks.h"
 #include "game/frame/IProgressData.h"
 #include "game/frame/RangeContent.h"
 
@@ -16,10 +17,12 @@ void LevelSettings::FinishCoinPreset::Describe(engine::ContentFields<FinishCoinP
 void LevelSettings::Describe(engine::ContentFields<LevelSettings>& fields) {
     fields.Field("_tutorialLevelConfig", &LevelSettings::_tutorialLevelConfig).Required();
     fields.Field("_levelConfigs", &LevelSettings::_levelConfigs);
-    fields.Field("_loopedLevelConfigs", &LevelSettings::_loopedLevelConfigs);
+    // Every level past the listed ones comes from this list: without one the game has nowhere to go.
+    fields.Field("_loopedLevelConfigs", &LevelSettings::_loopedLevelConfigs)
+        .Check(engine::checks::NonEmpty());
     fields.Field("_coinPresets", &LevelSettings::_coinPresets);
-    fields.Field("ResultDelay", &LevelSettings::ResultDelay).Required();
-    fields.Field("FailDelay", &LevelSettings::FailDelay).Required();
+    fields.Field("ResultDelay", &LevelSettings::ResultDelay).Required().Check(engine::checks::AtLeast(0));
+    fields.Field("FailDelay", &LevelSettings::FailDelay).Required().Check(engine::checks::AtLeast(0));
 }
 
 int LevelSettings::CurrentLevelIndex() const {

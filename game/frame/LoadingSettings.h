@@ -1,6 +1,8 @@
 // How long the loading screen stays up and how it fades out. Every value is authored (no defaults).
 #pragma once
 
+#include "engine/content/ContentChecks.h"
+
 #include "engine/content/ContentFields.h"
 #include "engine/curve/Curve.h"
 
@@ -16,8 +18,10 @@ public:
     engine::Curve FadeCurve;
 
     static void Describe(engine::ContentFields<LoadingSettings>& fields) {
-        fields.Field("LoadingTime", &LoadingSettings::LoadingTime).Required();
-        fields.Field("FadeTime", &LoadingSettings::FadeTime).Required();
+        fields.Field("LoadingTime", &LoadingSettings::LoadingTime)
+            .Required()
+            .Check(engine::checks::AtLeast(0));
+        fields.Field("FadeTime", &LoadingSettings::FadeTime).Required().Check(engine::checks::AtLeast(0));
         fields.Field("FadeCurve", &LoadingSettings::FadeCurve).Required();
     }
 };

@@ -19,6 +19,9 @@ struct engine::ContentValue<furrow::Range<T>> {
             else
                 value.SetupMax(bound);
         }
+        if (value.Max() < value.Min())
+            context.Fail("Min must not be above Max, got Min " + WriteContent(value.Min()).dump() +
+                         " and Max " + WriteContent(value.Max()).dump());
     }
     static Json Write(const furrow::Range<T>& value) {
         Json out = Json::object();

@@ -2,7 +2,9 @@
 // than with the workers because the barn's and the workers' stores are built from it.
 #pragma once
 
+#include "engine/content/ContentChecks.h"
 #include "engine/content/ContentFields.h"
+
 #include <cstdint>
 
 namespace furrow {
@@ -20,8 +22,10 @@ public:
     float TractorAcceleration = 0;
 
     static void Describe(engine::ContentFields<StaffSettings>& fields) {
-        fields.Field("BarnBackpackSingleHarvestCapacity", &StaffSettings::BarnBackpackSingleHarvestCapacity);
-        fields.Field("StaffBackpackCapacity", &StaffSettings::StaffBackpackCapacity);
+        fields.Field("BarnBackpackSingleHarvestCapacity", &StaffSettings::BarnBackpackSingleHarvestCapacity)
+            .Check(engine::checks::AtLeast(0));
+        fields.Field("StaffBackpackCapacity", &StaffSettings::StaffBackpackCapacity)
+            .Check(engine::checks::AtLeast(0));
         fields.Field("MaxWheelRotationSpeed", &StaffSettings::MaxWheelRotationSpeed);
         fields.Field("CharacterSpeed", &StaffSettings::CharacterSpeed);
         fields.Field("CharacterAngularSpeed", &StaffSettings::CharacterAngularSpeed);

@@ -143,15 +143,29 @@ SceneObject& ContentBuilder::BuildObject(const ObjectNode& node, Scene* scene, S
         Component& component = info.add(object);
         _built.push_back(WeakRef(&component));
         void* self = info.self(component);
+        // Gathered only for classes with rules across fields: pools build objects while the game plays.
+        const bool checksAcross = info.fields->HasObjectChecks() && !componentNode.fields.empty();
+        Json authored = Json::object();
         for (const FieldSetting& setting : componentNode.fields) {
+            if (checksAcross)
+                authored[setting.field->Name()] = *setting.value;
             _currentOrigin = setting.origin;
             _currentObject = &object;
             _currentPath = &path;
             ContentReadContext context(info.name + "." + setting.field->Name(), &object, this, _library);
             try {
                 setting.field->Read(self, *setting.value, context);
+                setting.field->RunChecks(*setting.value, context);
             } catch (const ContentValueError& error) {
                 throw ContentError(setting.origin->file, path, error.what());
+            }
+        }
+        if (checksAcross) {
+            try {
+                info.fields->RunObjectChecks(authored,
+                                             ContentReadContext(info.name, &object, this, _library));
+            } catch (const ContentValueError& error) {
+                throw ContentError(componentNode.fields.back().origin->file, path, error.what());
             }
         }
     }
@@ -276,8 +290,9 @@ void ContentBuilder::Inject(IResolver& resolver) {
         Component* component = handle.Get();
         if (!component || !component->Type().inject)
             continue;
-        SceneManager::Guard(component->Object().Path(), (component->Type().name + ".Construct").c_str(),
-                            [&] { component->Type().inject(*component, resolver); });
+        component->Object().GetScene().Manager().Guard(
+            component->Object().Path(), (component->Type().name + ".Construct").c_str(),
+            [&] { component->Type().inject(*component, resolver); });
     }
     _built.clear();
 }

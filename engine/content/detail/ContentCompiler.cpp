@@ -49,10 +49,17 @@ Vec3 ReadScale(const Json& json, const ContentOrigin& origin, const std::string&
     if (json.is_number()) {
         float uniform = 1;
         ReadMember(json, "scale", uniform, origin, path);
+        if (!(uniform >= 0))
+            throw ContentError(origin.file, path, "scale: must not be negative, got " + json.dump());
         return Vec3(uniform);
     }
     Vec3 scale{1.0f};
     ReadMember(json, "scale", scale, origin, path);
+    // A negative scale turns the object inside out (its faces culled away). Zero is kept: a crop starts
+    // at zero and grows by a tween.
+    for (int axis = 0; axis < 3; ++axis)
+        if (!(scale[axis] >= 0))
+            throw ContentError(origin.file, path, "scale: must not be negative, got " + json.dump());
     return scale;
 }
 

@@ -1,5 +1,6 @@
 #include "game/frame/startup/Game.h"
 
+#include "game/frame/startup/ContentValidation.h"
 #include "game/frame/startup/GameContent.h"
 #include "game/frame/startup/ProjectContextInstaller.h"
 
@@ -32,6 +33,8 @@ void Game::Boot() {
     if (_booted)
         return;
     _booted = true;
+    // All of it before anything is built: broken content stops the game here, not halfway into a level.
+    ValidateContent(_content, _options.startScene);
     _audio.Open();
     std::unique_ptr<ProjectContextInstaller> installer = _content.LoadSettings<ProjectContextInstaller>();
     ProjectContextInstaller::Environment environment;

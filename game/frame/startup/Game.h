@@ -49,8 +49,11 @@ public:
     // Disposes the container once: every profile object saves its record.
     void Shutdown();
 
-    // A scene load that failed (the game cannot go on), or "".
-    const std::string& FatalError() const { return _content.FailedLoad(); }
+    // What the game cannot go on after, or "": broken content, a scene load that failed, a missing
+    // injection or content met while playing (the loop halts for those).
+    const std::string& FatalError() const {
+        return _content.FailedLoad().empty() ? _loop.HaltError() : _content.FailedLoad();
+    }
 
     engine::FrameLoop& Loop() { return _loop; }
     engine::SceneManager& Scenes() { return _scenes; }

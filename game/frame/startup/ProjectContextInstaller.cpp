@@ -1,6 +1,7 @@
 #include "game/frame/startup/ProjectContextInstaller.h"
 
 #include "engine/audio/Audio.h"
+#include "engine/content/ContentChecks.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/di/Container.h"
@@ -35,6 +36,7 @@
 #include "game/ui/hud/UIWorldHarvestContainer.h"
 #include "game/ui/hud/UIWorldMerchantBubble.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <stdexcept>
@@ -92,7 +94,19 @@ void InstallManager(engine::Container& container, const ProjectContextInstaller:
 } // namespace
 
 void ProjectContextInstaller::Describe(engine::ContentFields<ProjectContextInstaller>& fields) {
-    fields.Field("_settings", &ProjectContextInstaller::_settings).Required();
+    fields.Field("_settings", &ProjectContextInstaller::_settings)
+        .Required()
+        .Check(engine::checks::Distinct())
+        .Check([](const engine::Json& authored, const engine::ContentReadContext& context) {
+            // Game objects receive every one of them by injection: one left out fails while playing.
+            for (const auto& [name, binder] : Binders())
+                if (std::find(authored.begin(), authored.end(), engine::Json(name)) == authored.end())
+                    context.Fail(name + " is not listed; the game objects that receive it could not start");
+            for (std::size_t i = 0; i < authored.size(); ++i)
+                if (authored[i].is_string() && !Binders().count(authored[i].get<std::string>()))
+                    context.Element(i).Fail(authored[i].get<std::string>() +
+                                            " is not a settings class the project installs");
+        });
 }
 
 std::vector<std::string> ProjectContextInstaller::KnownSettings() {

@@ -1,3 +1,4 @@
+#include "engine/base/FatalError.h"
 #include "engine/core/Inject.h"
 #include "engine/core/SceneManager.h"
 #include "tests/support/LogCapture.h"
@@ -436,4 +437,49 @@ TEST_F(Lifecycle, ConstructIsInjectedBeforeAwakeAndMissingRequiredBindingIsRepor
     EXPECT_EQ(d.wallet, nullptr);
     EXPECT_TRUE(log.Contains("no binding for") && log.Contains("Wallet")) << "names the missing type";
     scenes.SetResolver(nullptr);
+}
+
+TEST_F(Lifecycle, AMissingBindingHaltsTheGameAndNothingPlaysOnHalfInjected) {
+    auto& running = scene.CreateObject("Running").AddComponent<Recorder>("R");
+    Frame();
+    const int updatesBefore = running.updates;
+    ASSERT_GT(updatesBefore, 0);
+    MapResolver resolver;
+    scenes.SetResolver(&resolver);
+    testing_support::LogCapture log;
+    auto& broken = scene.CreateObject("B").AddComponent<NeedsWallet>();
+    scenes.SetResolver(nullptr);
+    ASSERT_TRUE(loop.Halted());
+    EXPECT_NE(loop.HaltError().find("/B"), std::string::npos) << loop.HaltError();
+    EXPECT_NE(loop.HaltError().find("no binding for"), std::string::npos) << loop.HaltError();
+    EXPECT_EQ(broken.wallet, nullptr);
+
+    journal.clear();
+    auto& later = scene.CreateObject("Later").AddComponent<Recorder>("L");
+    Frame();
+    EXPECT_EQ(running.updates, updatesBefore) << "no frame hook runs once halted";
+    EXPECT_EQ(later.updates, 0);
+    EXPECT_TRUE(journal.empty()) << journal.front();
+    // Endings still run, so the game can shut down and save.
+    scenes.Destroy(later.Object());
+    Frame();
+    EXPECT_EQ(journal, (std::vector<std::string>{"L.OnDisable", "L.OnDestroy"}));
+}
+
+TEST_F(Lifecycle, AFatalErrorFromAHookHaltsWhileOtherErrorsOnlyLog) {
+    struct FailsFatally : Component {
+        void Update() override { throw FatalError("content/settings/X.json: X.y: broken"); }
+    };
+    auto& thrower = scene.CreateObject("T").AddComponent<Thrower>();
+    testing_support::LogCapture log;
+    Frame();
+    EXPECT_FALSE(loop.Halted()) << "an ordinary error ends that call only";
+    EXPECT_GT(thrower.updates, 0);
+    scene.CreateObject("F").AddComponent<FailsFatally>();
+    Frame();
+    ASSERT_TRUE(loop.Halted());
+    EXPECT_EQ(loop.HaltError().rfind("/F: ", 0), 0u) << loop.HaltError();
+    EXPECT_NE(loop.HaltError().find("FailsFatally.Update: content/settings/X.json: X.y: broken"),
+              std::string::npos)
+        << loop.HaltError();
 }

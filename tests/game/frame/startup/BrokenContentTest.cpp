@@ -1,0 +1,113 @@
+// Content the game would fail on is refused up front: `--check-content` and the game itself stop on the
+// same error, naming the file, before the first frame, with exit status 1. Each case breaks one thing in
+// a copy of the shipped content.
+#include "tests/support/RunCommand.h"
+#include "tests/support/ShippedContent.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct BrokenContent {
+    const char* name;
+    const char* file;    // under content/
+    const char* find;    // text replaced (the whole file when empty)...
+    const char* replace; // ...by this; a null `replace` deletes the file
+    const char* message; // in the one error, after the file name
+};
+
+const BrokenContent kCases[] = {
+    {"SettingsLeftOut", "settings/ProjectContextInstaller.json", "\"SpeedAffectorSettings\",", "",
+     "ProjectContextInstaller._settings: SpeedAffectorSettings is not listed"},
+    {"LevelSettingsLeftOut", "settings/ProjectContextInstaller.json", "\"LevelSettings\",", "",
+     "LevelSettings is not listed"},
+    {"SettingsListedTwice", "settings/ProjectContextInstaller.json", "\"PoolSettings\"",
+     "\"PoolSettings\", \"HarvestSettings\"", "is listed twice: \"HarvestSettings\""},
+    {"UnknownSettingsListed", "settings/ProjectContextInstaller.json", "\"PoolSettings\"",
+     "\"PoolSettings\", \"GemSettings\"", "GemSettings"},
+    {"SettingsNotJson", "settings/CameraRigSettings.json", "", "{ broken", "not valid JSON"},
+    {"SettingsFileMissing", "settings/CameraRigSettings.json", "", nullptr, "are missing"},
+    {"NoLoopedLevels", "settings/LevelSettings.json",
+     "\"_loopedLevelConfigs\": [\n    {\"SceneName\": \"Level_Looped_1\"},\n    {\"SceneName\": "
+     "\"Level_Looped_2\"}\n  ]",
+     "\"_loopedLevelConfigs\": []", "LevelSettings._loopedLevelConfigs: must not be empty"},
+    {"LevelSceneMissing", "settings/LevelSettings.json", "\"Level_2\"", "\"Level_9\"",
+     "names the scene \"Level_9\", but content/scenes/Level_9.json does not exist"},
+    {"StartSceneMissing", "scenes/Startup.json", "", nullptr, "the game opens the scene \"Startup\""},
+    {"SharedSceneMissing", "scenes/UICommon.json", "", nullptr, "the game opens the scene \"UICommon\""},
+    {"PlotPriceRemoved", "scenes/Level_Tutorial.json",
+     ",\n            {\"_currencyType\": \"Money\", \"_count\": 4500}", "",
+     "one plot price per planting field: 4 prices for 5 fields"},
+    {"ShareZero", "templates/Fields/WheatField.json", "\"PercentageToComplete\": 0.95",
+     "\"PercentageToComplete\": 0", "PercentageToComplete: must be in (0, 1], got 0"},
+    {"ShareNegative", "templates/Fields/WheatField.json", "\"PercentageToComplete\": 0.95",
+     "\"PercentageToComplete\": -1", "PercentageToComplete: must be in (0, 1], got -1"},
+    {"NegativeHarvestCount", "settings/HarvestSettings.json", "\"HarvestCount\": {\"Min\": 3, \"Max\": 3}",
+     "\"HarvestCount\": {\"Min\": -5, \"Max\": 3}", "HarvestCount.Min: must be at least 0, got -5"},
+    {"HarvestCountMinAboveMax", "settings/HarvestSettings.json", "\"HarvestCount\": {\"Min\": 4, \"Max\": 5}",
+     "\"HarvestCount\": {\"Min\": 6, \"Max\": 5}", "Min must not be above Max, got Min 6 and Max 5"},
+    {"NoSowingTiles", "templates/Fields/WheatField.json", "\"SowingTiles\": [\n        \"Tiles/*\"\n      ]",
+     "\"SowingTiles\": []", "SowingTiles: must not be empty"},
+    {"NegativeScale", "scenes/Level_1.json", "\"scale\": 1.2", "\"scale\": -1",
+     "scale: must not be negative"},
+};
+
+std::string ReadFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class BrokenContentTest : public ::testing::TestWithParam<BrokenContent> {};
+
+TEST_P(BrokenContentTest, StopsTheCheckAndTheGameWithOneErrorNamingTheFile) {
+    const BrokenContent& broken = GetParam();
+    testing_support::TempDir dir;
+    const fs::path content = dir.Path() / "content";
+    fs::copy(testing_support::ShippedContentDir(), content, fs::copy_options::recursive);
+    const fs::path file = content / broken.file;
+    if (!broken.replace) {
+        ASSERT_TRUE(fs::remove(file)) << file;
+    } else {
+        std::string text = ReadFile(file);
+        if (*broken.find) {
+            const std::size_t at = text.find(broken.find);
+            ASSERT_NE(at, std::string::npos) << "the shipped " << broken.file << " changed; update the case";
+            text.replace(at, std::string(broken.find).size(), broken.replace);
+        } else {
+            text = broken.replace;
+        }
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+    }
+    const std::string named = "content/" + std::string(broken.file) + ": ";
+    const std::string common = " --content " + content.string();
+    const std::string runs[] = {
+        "--check-content" + common,
+        "--headless --frames 300 --fixed-dt 0.05 --data-dir " + (dir.Path() / "data").string() + common,
+    };
+    for (const std::string& arguments : runs) {
+        SCOPED_TRACE(arguments);
+        testing_support::CommandResult run =
+            testing_support::RunCommand(std::string(FURROW_BINARY) + " " + arguments);
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        EXPECT_EQ(run.output.rfind(named, 0), 0u) << run.output;
+        EXPECT_NE(run.output.find(broken.message), std::string::npos) << run.output;
+        EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << "one error:\n" << run.output;
+    }
+    // Refused before anything ran: no profile was opened, let alone saved.
+    EXPECT_FALSE(fs::exists(dir.Path() / "data" / "profile.sqlite3"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BrokenContentTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
