@@ -1,5 +1,7 @@
 #include "engine/json/Json.h"
+
 #include "engine/json/JsonFields.h"
+#include <algorithm>
 
 #include <charconv>
 #include <cmath>
@@ -117,6 +119,41 @@ Json ParseJson(std::string_view text, int maxDepth) {
     }
 }
 
+Json ParseJsonKeepingFirst(std::string_view text, std::vector<std::string>& duplicates, int maxDepth) {
+    if (NestingDepth(text, maxDepth) > maxDepth)
+        throw JsonError("nested deeper than " + std::to_string(maxDepth) + " levels");
+    // One set of keys per object being read, innermost last.
+    std::vector<std::vector<std::string>> open;
+    auto callback = [&](int, Json::parse_event_t event, Json& parsed) {
+        switch (event) {
+        case Json::parse_event_t::object_start:
+            open.emplace_back();
+            return true;
+        case Json::parse_event_t::object_end:
+            if (!open.empty())
+                open.pop_back();
+            return true;
+        case Json::parse_event_t::key: {
+            const std::string key = parsed.get<std::string>();
+            std::vector<std::string>& keys = open.back();
+            if (std::find(keys.begin(), keys.end(), key) != keys.end()) {
+                duplicates.push_back(key);
+                return false; // drops the key and its value
+            }
+            keys.push_back(key);
+            return true;
+        }
+        default:
+            return true;
+        }
+    };
+    try {
+        return Json::parse(text.begin(), text.end(), callback);
+    } catch (const Json::exception& error) {
+        throw JsonError(WithoutPrefix(error.what()));
+    }
+}
+
 std::string DumpJson(const Json& value) {
     try {
         return value.dump(2);
@@ -213,6 +250,15 @@ const Json* JsonObjectReader::Take(std::string_view name) {
         }
     }
     return nullptr;
+}
+
+std::vector<std::string> JsonObjectReader::OtherMembers() const {
+    std::vector<std::string> others;
+    std::size_t index = 0;
+    for (auto it = _object.begin(); it != _object.end(); ++it, ++index)
+        if (!_taken[index])
+            others.push_back(MemberPath(it.key()));
+    return others;
 }
 
 void JsonObjectReader::ExpectNoOtherMembers() const {

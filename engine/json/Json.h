@@ -31,6 +31,10 @@ constexpr int DefaultMaxJsonDepth = 64;
 
 // Parses one JSON value (nothing but white space after it). Throws JsonError.
 Json ParseJson(std::string_view text, int maxDepth = DefaultMaxJsonDepth);
+// The same, but a member given twice in one object keeps its first value; the later ones are dropped
+// and their names added to `duplicates` (a plain parse keeps the last, silently).
+Json ParseJsonKeepingFirst(std::string_view text, std::vector<std::string>& duplicates,
+                           int maxDepth = DefaultMaxJsonDepth);
 
 // Two spaces per level, one member per line, `{}` / `[]` when empty, no trailing newline.
 // Throws JsonError when a string is not valid UTF-8.
@@ -114,6 +118,8 @@ public:
     const Json* Take(std::string_view name);
     // Throws JsonError naming the first member that was never taken.
     void ExpectNoOtherMembers() const;
+    // The paths of the members never taken, in document order.
+    std::vector<std::string> OtherMembers() const;
 
     const std::string& Path() const { return _path; }
     std::string MemberPath(std::string_view name) const;

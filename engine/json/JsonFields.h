@@ -221,41 +221,58 @@ void JsonTextWriter::Write(std::string& out, const T& value, int depth) {
     }
 }
 
+// Given to a reader, what a strict read rejects is passed over instead and listed here: members no
+// record declares and dictionary keys that name no value (what a newer version of the game may write).
+struct JsonLeniency {
+    std::vector<std::string> ignored; // paths
+};
+
 class JsonFieldReader {
 public:
-    JsonFieldReader(const Json& object, std::string path) : _members(object, std::move(path)) {}
+    JsonFieldReader(const Json& object, std::string path, JsonLeniency* lenient = nullptr)
+        : _members(object, std::move(path)), _lenient(lenient) {}
 
     // An absent member keeps the value the record was created with.
     template <class T>
     void Field(std::string_view name, T& value) {
         if (const Json* member = _members.Take(name))
-            FromJson(*member, _members.MemberPath(name), value);
+            FromJson(*member, _members.MemberPath(name), value, _lenient);
     }
     void Computed(std::string_view name, bool) {
         if (const Json* member = _members.Take(name))
             ReadBool(*member, _members.MemberPath(name));
     }
-    void Finish() const { _members.ExpectNoOtherMembers(); }
+    void Finish() const {
+        if (!_lenient) {
+            _members.ExpectNoOtherMembers();
+            return;
+        }
+        for (std::string& path : _members.OtherMembers())
+            _lenient->ignored.push_back(std::move(path));
+    }
 
     template <class T>
-    static void FromJson(const Json& json, const std::string& path, T& value);
+    static void FromJson(const Json& json, const std::string& path, T& value,
+                         JsonLeniency* lenient = nullptr);
 
 private:
     JsonObjectReader _members;
+    JsonLeniency* _lenient;
 };
 
-// Reads a whole record: wrong types, undeclared enum values and unknown members all throw JsonError.
+// Reads a whole record: wrong types and undeclared enum values throw JsonError; so do unknown members,
+// unless `lenient` is given.
 template <class T>
-T ReadRecord(const Json& json, std::string path) {
+T ReadRecord(const Json& json, std::string path, JsonLeniency* lenient = nullptr) {
     T record = JsonAccess::Make<T>();
-    JsonFieldReader reader(json, std::move(path));
+    JsonFieldReader reader(json, std::move(path), lenient);
     JsonAccess::Describe(record, reader);
     reader.Finish();
     return record;
 }
 
 template <class T>
-void JsonFieldReader::FromJson(const Json& json, const std::string& path, T& value) {
+void JsonFieldReader::FromJson(const Json& json, const std::string& path, T& value, JsonLeniency* lenient) {
     if constexpr (std::is_same_v<T, bool>) {
         value = ReadBool(json, path);
     } else if constexpr (std::is_same_v<T, std::string>) {
@@ -275,7 +292,7 @@ void JsonFieldReader::FromJson(const Json& json, const std::string& path, T& val
             value.reset();
         } else {
             typename T::value_type inner{};
-            FromJson(json, path, inner);
+            FromJson(json, path, inner, lenient);
             value = std::move(inner);
         }
     } else if constexpr (detail::IsEnumMap<T>::value) {
@@ -283,10 +300,16 @@ void JsonFieldReader::FromJson(const Json& json, const std::string& path, T& val
             throw JsonError(path + ": expected an object, found " + json.type_name());
         T result;
         for (const auto& [name, entry] : json.items()) {
-            auto key = ReadEnumName<typename T::key_type>(name, path);
+            std::optional<typename T::key_type> key = EnumFromName<typename T::key_type>(name);
+            if (!key && lenient) {
+                lenient->ignored.push_back(path + "." + name);
+                continue;
+            }
+            if (!key)
+                key = ReadEnumName<typename T::key_type>(name, path); // throws, naming the key
             typename T::mapped_type mapped{};
-            FromJson(entry, path + "." + name, mapped);
-            result[key] = std::move(mapped);
+            FromJson(entry, path + "." + name, mapped, lenient);
+            result[*key] = std::move(mapped);
         }
         value = std::move(result);
     } else if constexpr (detail::IsVector<T>::value) {
@@ -302,16 +325,16 @@ void JsonFieldReader::FromJson(const Json& json, const std::string& path, T& val
                               NamedEnum<typename T::value_type> ||
                               std::is_same_v<typename T::value_type, std::string>) {
                     typename T::value_type element{};
-                    FromJson(json[i], elementPath, element);
+                    FromJson(json[i], elementPath, element, lenient);
                     result.push_back(std::move(element));
                 } else {
-                    result.push_back(ReadRecord<typename T::value_type>(json[i], elementPath));
+                    result.push_back(ReadRecord<typename T::value_type>(json[i], elementPath, lenient));
                 }
             }
         }
         value = std::move(result);
     } else {
-        value = ReadRecord<T>(json, path);
+        value = ReadRecord<T>(json, path, lenient);
     }
 }
 

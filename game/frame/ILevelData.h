@@ -19,7 +19,8 @@ public:
     // One entry per land plot of the level, in index order.
     virtual std::vector<LandPlotConfig>& LandPlotConfigs() = 0;
     virtual void SetLandPlotConfigs(std::vector<LandPlotConfig> configs) = 0;
-    // Rebuilds the list for a level's plots, given each plot's unlock price in plot order.
+    // Rebuilds the list for a level's plots, given each plot's unlock price in plot order: stored records
+    // go back to the plot their Index names, new plots start afresh, records beyond the level are kept.
     virtual void Prepare(const std::vector<PriceData>& landPlotUnlockPrices) = 0;
     // The index-based members below throw std::out_of_range for an index outside the list.
     virtual const LandPlotConfig& GetLandPlotConfig(int index) const = 0;

@@ -4,14 +4,19 @@
 #include "engine/json/JsonFields.h"
 #include "game/frame/EnumContent.h"
 #include "game/frame/SowingStateType.h"
+#include "game/profile/StorageData.h"
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace furrow {
 
 class LandPlotConfig {
 public:
+    static constexpr std::int32_t UnknownPrice = -1;
+
     LandPlotConfig(std::int32_t index, std::int32_t purchasePrice)
         : LandPlotConfig(index, purchasePrice, 0, std::nullopt) {}
     LandPlotConfig(std::int32_t index, std::int32_t purchasePrice, std::int32_t donatedCount,
@@ -27,11 +32,18 @@ public:
 
     bool operator==(const LandPlotConfig&) const = default;
 
+    // Called on records read from a stored document.
+    void ClampStored(std::size_t position, std::vector<std::string>& changed) {
+        const std::string name = "PlantingFieldConfigs[" + std::to_string(position) + "].";
+        ClampAtLeast(_donatedCount, 0, name + "DonatedCount", changed);
+    }
+
 private:
     friend class LevelData;
     friend struct engine::JsonAccess;
 
-    // The reader starts from what the JSON constructor gives absent members: zeros and no stage.
+    // The reader starts from what the JSON constructor gives absent members: zeros and no stage, but no
+    // price (Prepare reads a missing price as the authored one, never as free).
     LandPlotConfig() = default;
 
     template <class Self, class Fields>
@@ -44,7 +56,7 @@ private:
     }
 
     std::int32_t _index = 0;
-    std::int32_t _purchasePrice = 0;
+    std::int32_t _purchasePrice = UnknownPrice;
     std::int32_t _donatedCount = 0;
     std::optional<::furrow::SowingStateType> _sowingStateType;
 };

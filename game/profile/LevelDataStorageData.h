@@ -15,6 +15,13 @@ public:
 
     std::vector<LandPlotConfig> PlantingFieldConfigs;
 
+    std::vector<std::string> Clamp() override {
+        std::vector<std::string> changed;
+        for (std::size_t i = 0; i < PlantingFieldConfigs.size(); ++i)
+            PlantingFieldConfigs[i].ClampStored(i, changed);
+        return changed;
+    }
+
     template <class Self, class Fields>
     static void Describe(Self& self, Fields& fields) {
         fields.Field("PlantingFieldConfigs", self.PlantingFieldConfigs);

@@ -14,6 +14,12 @@ public:
 
     std::int32_t LevelIndex = 0;
 
+    std::vector<std::string> Clamp() override {
+        std::vector<std::string> changed;
+        ClampAtLeast(LevelIndex, 0, "LevelIndex", changed);
+        return changed;
+    }
+
     template <class Self, class Fields>
     static void Describe(Self& self, Fields& fields) {
         fields.Field("LevelIndex", self.LevelIndex);

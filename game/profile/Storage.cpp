@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace furrow {
 namespace {
@@ -48,7 +49,7 @@ void Storage::Save(IStoragable& storagable) {
 
 bool Storage::Write(const std::string& key, const std::string& text) {
     if (_pendingBackups.count(key)) {
-        if (!_store->Copy(key, key + std::string(CorruptSuffix))) {
+        if (!_store->Copy(key, FreeCorruptKey(key))) {
             _pendingWrites[key] = text;
             return false;
         }
@@ -88,8 +89,10 @@ void Storage::Load(IStoragable& storagable) {
         return;
     }
     std::unique_ptr<StorageData> loaded;
+    std::vector<std::string> duplicates;
+    engine::JsonLeniency lenient;
     try {
-        loaded = current->NewFromJson(engine::ParseJson(*text));
+        loaded = current->NewFromJson(engine::ParseJsonKeepingFirst(*text, duplicates), &lenient);
     } catch (const engine::JsonError& error) {
         Recover(storagable, error.what());
         return;
@@ -97,13 +100,32 @@ void Storage::Load(IStoragable& storagable) {
         Recover(storagable, error.what());
         return;
     }
+    // What an older or newer version (or a hand edit) leaves behind is read as far as it makes sense,
+    // never reset whole: a save written by a newer game keeps every member this one knows.
+    for (const std::string& member : duplicates)
+        engine::LogWarning("profile: '" + key + "' gives \"" + Shorten(member) +
+                           "\" twice; the first is kept");
+    for (const std::string& member : lenient.ignored)
+        engine::LogWarning("profile: '" + key + "': " + Shorten(member) +
+                           " is not known to this version of the game; ignored");
+    for (const std::string& change : loaded->Clamp())
+        engine::LogWarning("profile: '" + key + "': " + change + " (out of range)");
     storagable.SetStorageData(std::move(loaded));
+}
+
+// "<key>.corrupt", then "<key>.corrupt-2", "-3"...: a second damaged document never replaces the first.
+std::string Storage::FreeCorruptKey(const std::string& key) {
+    const std::string first = key + std::string(CorruptSuffix);
+    std::string candidate = first;
+    for (int n = 2; _store->HasKey(candidate); ++n)
+        candidate = first + "-" + std::to_string(n);
+    return candidate;
 }
 
 void Storage::Recover(IStoragable& storagable, const std::string& reason) {
     std::string key(storagable.Key());
     engine::LogWarning("profile: the document '" + key + "' was rejected (" + Shorten(reason) +
-                       "); it is kept as '" + key + std::string(CorruptSuffix) +
+                       "); it is kept as '" + FreeCorruptKey(key) +
                        "' and the record starts again from its defaults");
     if (const StorageData* current = storagable.GetStorageData())
         storagable.SetStorageData(current->NewDefault());

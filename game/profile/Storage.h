@@ -1,5 +1,8 @@
 // Turns records into JSON documents in the key-value store and back.
-// A rejected document is kept aside under "<key>.corrupt" and the record starts again from its defaults;
+// A document is read as far as it makes sense: unknown members are ignored, a member given twice keeps its
+// first value, values out of range are brought back into it (each with a warning). A document that cannot be
+// read at all is kept aside under "<key>.corrupt" (then "-2", "-3"...) and the record starts again from its
+// defaults;
 // a write that fails is kept in memory and tried again at the next save of any document.
 #pragma once
 
@@ -37,6 +40,7 @@ private:
     bool Write(const std::string& key, const std::string& text);
     void RetryPending(const std::string& except);
     void Recover(IStoragable& storagable, const std::string& reason);
+    std::string FreeCorruptKey(const std::string& key);
 
     engine::KeyValueStore* _store = nullptr;
     std::map<std::string, std::string> _pendingWrites;

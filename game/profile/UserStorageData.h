@@ -19,6 +19,17 @@ public:
     std::map<MachineType, std::int32_t> MachineUpgrades;
     std::map<AttachmentUpgradeType, std::int32_t> AttachmentUpgrades;
 
+    std::vector<std::string> Clamp() override {
+        std::vector<std::string> changed;
+        ClampAtLeast(MoneyCount, 0, "MoneyCount", changed);
+        for (auto& [type, level] : MachineUpgrades)
+            ClampAtLeast(level, 0, "MachineUpgrades." + std::string(engine::EnumName(type).value_or("?")), changed);
+        for (auto& [type, level] : AttachmentUpgrades)
+            ClampAtLeast(level, 0, "AttachmentUpgrades." + std::string(engine::EnumName(type).value_or("?")),
+                         changed);
+        return changed;
+    }
+
     template <class Self, class Fields>
     static void Describe(Self& self, Fields& fields) {
         fields.Field("MoneyCount", self.MoneyCount);

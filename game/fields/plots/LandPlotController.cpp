@@ -26,8 +26,9 @@ void LandPlotController::Awake() {
             throw std::invalid_argument(slot + " lists " + plot->Object().Path() + " a second time");
         prices.push_back(plot->GetUnlockConfig().PriceData);
     }
-    if (_levelData->LandPlotConfigs().size() < _landPlots.size())
-        _levelData->Prepare(prices);
+    // Every start of the level: the stored records are matched to this level's plots again (a content
+    // update may have added, dropped or reordered plots; nothing paid is lost).
+    _levelData->Prepare(prices);
     for (size_t i = 0; i < _landPlots.size(); ++i)
         _landPlots[i]->Prepare(static_cast<int>(i));
     if (_globalData)

@@ -9,6 +9,8 @@
 #include "tests/game/profile/ProfileFakes.h"
 #include "tests/game/profile/StorageKeys.h"
 
+#include "tests/support/LogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -63,7 +65,7 @@ TEST_F(ProfileTest, ANewPlayerHasFiveThousandAndLevelZero) {
     EXPECT_TRUE(User().CanPurchase(CurrencyType::Locked, 1));
 }
 
-TEST_F(ProfileTest, OverspendingGoesNegativeAndSurvivesARestart) {
+TEST_F(ProfileTest, OverspendingGoesNegativeWhilePlayingAndIsReadBackAsZero) {
     std::vector<std::pair<CurrencyType, int>> changes;
     engine::Subscription watch = User().CurrencyChanged().Subscribe(
         [&](CurrencyType type, int amount) { changes.emplace_back(type, amount); });
@@ -72,8 +74,11 @@ TEST_F(ProfileTest, OverspendingGoesNegativeAndSurvivesARestart) {
     EXPECT_EQ(changes, (std::vector<std::pair<CurrencyType, int>>{{CurrencyType::Money, 6000}}));
     EXPECT_NE(Stored(kUser).find("\"MoneyCount\": -1000,"), std::string::npos);
     watch.Dispose();
+    // No purchase overspends (callers test CanPurchase first): a negative stored balance is damage.
+    testing_support::LogCapture log;
     app.Restart();
-    EXPECT_EQ(User().Money().Value(), -1000);
+    EXPECT_EQ(User().Money().Value(), 0);
+    EXPECT_TRUE(log.Contains("MoneyCount -1000 read as 0")) << log.Lines().size();
 }
 
 TEST_F(ProfileTest, ACurrencyWithoutABalanceThrowsAndChangesNothing) {
@@ -234,7 +239,7 @@ TEST_F(ProfileTest, APlotPricedZeroIsPurchasedFromTheStart) {
     EXPECT_TRUE(Level().IsLandPlotPurchased(1));
 }
 
-TEST_F(ProfileTest, PrepareRebuildsEveryPlotWithNothingPaid) {
+TEST_F(ProfileTest, PrepareKeepsWhatWasPaidAndAddsTheLevelsNewPlots) {
     Level().Prepare({PriceData(CurrencyType::Money, 10), PriceData(CurrencyType::Money, 20),
                      PriceData(CurrencyType::Money, 30)});
     Level().TryPurchaseLandPlot(1, 5);
@@ -242,10 +247,15 @@ TEST_F(ProfileTest, PrepareRebuildsEveryPlotWithNothingPaid) {
     app.Restart();
     ASSERT_EQ(Level().LandPlotConfigs().size(), 3u);
     EXPECT_EQ(Level().GetLandPlotConfig(1).DonatedCount(), 5);
+    // A content update gave the level five plots: the three stored ones keep their prices, payments and
+    // stages; the two new ones start afresh at their authored price.
     std::vector<PriceData> five(5, PriceData(CurrencyType::Money, 99.7f));
     Level().Prepare(five);
     ASSERT_EQ(Level().LandPlotConfigs().size(), 5u);
-    for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(Level().GetLandPlotConfig(0), LandPlotConfig(0, 10, 0, std::nullopt));
+    EXPECT_EQ(Level().GetLandPlotConfig(1), LandPlotConfig(1, 20, 5, std::nullopt));
+    EXPECT_EQ(Level().GetLandPlotConfig(2), LandPlotConfig(2, 30, 0, SowingStateType::Harvesting));
+    for (int i = 3; i < 5; ++i)
         EXPECT_EQ(Level().GetLandPlotConfig(i), LandPlotConfig(i, 99, 0, std::nullopt)) << i;
     app.Restart();
     EXPECT_EQ(Level().LandPlotConfigs().size(), 5u);
@@ -289,15 +299,15 @@ TEST_F(ProfileTest, ANegativeLevelIndexIsStoredAsZero) {
     EXPECT_EQ(app.Get<IProgressData>().LevelIndex(), 4);
 }
 
-TEST_F(ProfileTest, AStoredNegativeLevelIndexLoadsUnchanged) {
+TEST_F(ProfileTest, AStoredNegativeLevelIndexIsReadAsZero) {
     app.Stop();
     {
         engine::KeyValueStore store(dir.Path() / "profile.sqlite3");
         store.SetText(kProgress, "{\"LevelIndex\": -3}");
     }
     app.Start();
-    EXPECT_EQ(app.Get<IProgressData>().LevelIndex(), -3);
-    EXPECT_EQ(Stored(kProgress), "{\n  \"LevelIndex\": -3\n}");
+    EXPECT_EQ(app.Get<IProgressData>().LevelIndex(), 0);
+    EXPECT_EQ(Stored(kProgress), "{\n  \"LevelIndex\": 0\n}");
 }
 
 TEST_F(ProfileTest, AFinishedTutorialStaysFinished) {

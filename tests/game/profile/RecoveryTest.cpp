@@ -92,7 +92,9 @@ TEST_P(DamagedDocument, IsKeptAsideAndTheRecordRestartsFromDefaults) {
     EXPECT_EQ(engine::DumpJson(damaged.GetStorageData()->ToJson()), defaults);
     EXPECT_EQ(world.Store().GetText(damage.key), defaults);
 
-    const std::string backup = std::string(damage.key) + ".corrupt";
+    // The older copy stays; this one is kept beside it.
+    EXPECT_EQ(world.Store().GetText(std::string(damage.key) + ".corrupt"), "an older damaged copy");
+    const std::string backup = std::string(damage.key) + ".corrupt-2";
     if (const auto* text = std::get_if<std::string>(&damage.value)) {
         EXPECT_EQ(world.Store().GetText(backup), *text);
     } else {
@@ -133,17 +135,9 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"MoneyBeyond64Bits", kUser, UserWith("99999999999999999999999"), "MoneyCount: expected"},
         Damage{"MoneyOverflowsDouble", kUser, UserWith("1e400"), "number overflow"},
         Damage{"DictionaryNull", kUser, UserWith("1", "null"), "MachineUpgrades: expected an object"},
-        Damage{"DictionaryKeyNoName", kUser, UserWith("1", "{\"Plane\": 1}"),
-               "\"Plane\" is not a MachineType name"},
-        Damage{"DictionaryKeyAsNumber", kUser, UserWith("1", "{\"0\": 1}"),
-               "\"0\" is not a MachineType name"},
         Damage{"DictionaryLevelAsText", kUser, UserWith("1", "{\"Tractor\": \"1\"}"),
                "MachineUpgrades.Tractor: expected a 32-bit integer"},
         Damage{"InvalidUtf8", kUser, UserWith("1", "{\"Trac\xff\xfetor\": 1}"), "parse error"},
-        Damage{"ExtraMember", kProgress, std::string("{\"LevelIndex\": 1, \"Cheat\": true}"),
-               "unknown member \"Cheat\""},
-        Damage{"SameMemberTwiceInOtherCase", kProgress, std::string("{\"LevelIndex\": 1, \"levelindex\": 2}"),
-               "unknown member \"levelindex\""},
         Damage{"UndeclaredStep", kTutorial, std::string("{\"Step\": 6}"), "6 is not a TutorialStep value"},
         Damage{"StepAsName", kTutorial, std::string("{\"Step\": \"Finish\"}"),
                "Step: expected a 32-bit integer"},
@@ -153,13 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
                "PlantingFieldConfigs[0].SowingStateType: 3 is not a SowingStateType value"},
         Damage{"PlotOfWrongType", kLevel, std::string("{\"PlantingFieldConfigs\": [5]}"),
                "PlantingFieldConfigs[0]: expected an object"},
-        Damage{"PlotWithExtraMember", kLevel,
-               std::string("{\"PlantingFieldConfigs\": [{\"Index\": 0, \"Owner\": \"me\"}]}"),
-               "PlantingFieldConfigs[0]: unknown member \"Owner\""},
         Damage{"ListAsObject", kLevel, std::string("{\"PlantingFieldConfigs\": {}}"), "expected an array"},
-        Damage{"TenMegabytes", kLevel,
-               "{\"PlantingFieldConfigs\": [], \"Notes\": \"" + std::string(10 * 1024 * 1024, 'z') + "\"}",
-               "unknown member \"Notes\""},
         Damage{"NullDocument", kProgress, std::string("null"), "document: expected an object, found null"},
         Damage{"ArrayDocument", kTutorial, std::string("[0]"),
                "document: expected an object, found an array"},
@@ -190,9 +178,6 @@ TEST_P(UnusualButValidDocument, LoadsAsStoredWithoutRecovery) {
 INSTANTIATE_TEST_SUITE_P(
     Table, UnusualButValidDocument,
     ::testing::Values(
-        Unusual{"NegativeMoney", kUser,
-                "{\"MoneyCount\": -1000, \"MachineUpgrades\": {}, \"AttachmentUpgrades\": {}}",
-                "{\n  \"MoneyCount\": -1000,\n  \"MachineUpgrades\": {},\n  \"AttachmentUpgrades\": {}\n}"},
         Unusual{"MissingMembersKeepDefaults", kUser, "{\"AttachmentUpgrades\": {\"HarvestingSize\": 2}}",
                 "{\n  \"MoneyCount\": 5000,\n  \"MachineUpgrades\": {},\n  \"AttachmentUpgrades\": {\n"
                 "    \"HarvestingSize\": 2\n  }\n}"},
@@ -200,7 +185,6 @@ INSTANTIATE_TEST_SUITE_P(
                 "{\"AttachmentUpgrades\":{},\"MachineUpgrades\":{\"Tractor\":1},\"MoneyCount\":12}",
                 "{\n  \"MoneyCount\": 12,\n  \"MachineUpgrades\": {\n    \"Tractor\": 1\n  },\n"
                 "  \"AttachmentUpgrades\": {}\n}"},
-        Unusual{"NegativeLevelIndex", kProgress, "{\"LevelIndex\": -3}", "{\n  \"LevelIndex\": -3\n}"},
         Unusual{"EmptyObject", kProgress, "{}", "{\n  \"LevelIndex\": 0\n}"},
         Unusual{"StaleIsPurchasedIsIgnored", kLevel,
                 "{\"PlantingFieldConfigs\": [{\"Index\": 0, \"PurchasePrice\": 0, \"DonatedCount\": 0, "
