@@ -31,6 +31,10 @@ void FieldState::OnStateEnter() {
     for (SowingTile* tile : tiles)
         if (tile)
             _tileSubscriptions.push_back(tile->Interacted().Subscribe([this] { OnTileInteracted(); }));
+}
+
+// Saved before the sign, the tiles and the bot hear of the stage.
+void FieldState::OnStateChosen() {
     _levelData->SetPlantingState(_plantingField->Index, Type());
 }
 

@@ -25,6 +25,7 @@ public:
     const engine::ReadOnlyReactiveProperty<float>& Progress() const override { return _progress; }
     void Complete() override;
     void AddTransition(IFieldState& from) override;
+    void OnStateChosen() override;
     void OnStateEnter() override;
     void OnStateExit() override;
 

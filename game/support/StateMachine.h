@@ -1,5 +1,6 @@
 // The base of every state machine in the game: the current state as an observable value, with exit,
-// notification and enter run synchronously, in that order, inside ChangeState. The machine does not own
+// the new state's OnStateChosen, notification and enter run synchronously, in that order, inside
+// ChangeState. The machine does not own
 // its states; whoever derives it does.
 #pragma once
 
@@ -34,6 +35,8 @@ protected:
     explicit StateMachine(T* initial) { SetCurrentState(initial); }
 
     void SetCurrentState(T* state) {
+        if (state)
+            state->OnStateChosen();
         _currentState.Set(state);
         if (state)
             state->OnStateEnter();

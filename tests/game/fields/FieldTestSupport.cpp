@@ -61,17 +61,20 @@ HarvestSettings TestHarvestSettings(int harvestMin, int harvestMax) {
     })");
 }
 
-Farm::Farm() : tileSettings(TestTileSettings()), harvestSettings(TestHarvestSettings()) {
+Farm::Farm(std::filesystem::path rootDir)
+    : root(std::move(rootDir)), tileSettings(TestTileSettings()), harvestSettings(TestHarvestSettings()) {
+    if (root.empty())
+        root = dir.emplace().Path();
     RegisterRenderContent(registry);
     RegisterPhysicsContent(registry);
     RegisterFieldsContent(registry);
     RegisterMachinesContent(registry);
     if (!registry.Find("FruitItem"))
         registry.Register<FruitItem>();
-    std::filesystem::create_directories(dir.Path() / "content" / "templates");
-    std::ofstream(dir.Path() / "content" / "templates" / "Fruit.json")
+    std::filesystem::create_directories(root / "content" / "templates");
+    std::ofstream(root / "content" / "templates" / "Fruit.json")
         << R"({"components": {"FruitItem": {}, "RigidBody": {"mass": 0.2}, "SphereCollider": {"radius": 0.1}}})";
-    content = std::make_unique<ContentLibrary>(dir.Path() / "content", registry);
+    content = std::make_unique<ContentLibrary>(root / "content", registry);
     poolSettings.FruitItem = TemplateRef{"Fruit", content.get()};
     loop.SetFixedFrameDelta(1.0f / 60.0f);
     tweens.Attach(loop);
@@ -84,7 +87,7 @@ Farm::~Farm() {
 }
 
 void Farm::Start() {
-    profile = std::make_unique<profile_test::ProfileApp>(dir.Path());
+    profile = std::make_unique<profile_test::ProfileApp>(root);
     game = std::make_unique<Container>(&profile->Container());
     game->BindInstance(tweens);
     game->BindInstance(tileSettings);

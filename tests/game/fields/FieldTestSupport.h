@@ -28,7 +28,9 @@
 #include "tests/game/profile/ProfileFakes.h"
 #include "tests/support/TempDir.h"
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -90,7 +92,9 @@ struct FieldParts {
 
 class Farm {
 public:
-    Farm();
+    // Everything on disk (the profile, the fruit template) goes under `root`, a fresh temporary folder
+    // when none is given.
+    explicit Farm(std::filesystem::path root = {});
     ~Farm();
 
     // Stops everything but the document on disk and starts again from it, as a restart of the game does.
@@ -122,7 +126,8 @@ public:
     ILevelData& LevelData() { return profile->Get<ILevelData>(); }
     Container& Game() { return *game; }
 
-    testing_support::TempDir dir;
+    std::optional<testing_support::TempDir> dir;
+    std::filesystem::path root;
     std::unique_ptr<profile_test::ProfileApp> profile;
     FrameLoop loop;
     TaskScheduler tasks{loop};
