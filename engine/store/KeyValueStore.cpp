@@ -104,8 +104,9 @@ void KeyValueStore::Fail(const std::string& what) {
     std::string reason = _db ? sqlite3_errmsg(_db) : "out of memory";
     int code = _db ? sqlite3_errcode(_db) : SQLITE_NOMEM;
     if ((code & 0xff) == SQLITE_NOTADB)
-        throw StoreError(_file.string() + ": not a SQLite database; it is left untouched (" + reason + ")");
-    throw StoreError(_file.string() + ": " + what + " (" + reason + ")");
+        throw StoreError(_file.string() + ": not a SQLite database; it is left untouched (" + reason + ")",
+                         true);
+    throw StoreError(_file.string() + ": " + what + " (" + reason + ")", (code & 0xff) == SQLITE_CORRUPT);
 }
 
 void KeyValueStore::Execute(const char* sql) {
@@ -300,6 +301,57 @@ std::int64_t KeyValueStore::LimitPages(std::int64_t pages) {
         result = sqlite3_column_int64(statement, 0);
     sqlite3_finalize(statement);
     return result;
+}
+
+std::string KeyValueStore::IntegrityCheck() {
+    sqlite3_stmt* statement = nullptr;
+    std::string result;
+    if (sqlite3_prepare_v2(_db, "PRAGMA quick_check(1)", -1, &statement, nullptr) != SQLITE_OK)
+        result = sqlite3_errmsg(_db);
+    else if (int rc = sqlite3_step(statement); rc == SQLITE_ROW)
+        result = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    else
+        result = sqlite3_errmsg(_db);
+    sqlite3_finalize(statement);
+    return result;
+}
+
+std::unique_ptr<KeyValueStore> KeyValueStore::OpenChecked(const std::filesystem::path& file,
+                                                          std::filesystem::path* setAside) {
+    std::string damage;
+    try {
+        auto store = std::make_unique<KeyValueStore>(file);
+        damage = store->IntegrityCheck();
+        if (damage == "ok")
+            return store;
+    } catch (const StoreError& error) {
+        if (!error.Damaged())
+            throw;
+        damage = error.what();
+    }
+    std::filesystem::path aside;
+    std::error_code exists;
+    for (int n = 1;; ++n) {
+        aside = file.string() + ".damaged-" + std::to_string(n);
+        if (!std::filesystem::exists(aside, exists))
+            break;
+    }
+    std::error_code error;
+    std::filesystem::rename(file, aside, error);
+    if (error)
+        throw StoreError(file.string() + ": damaged (" + damage + ") and cannot be moved aside (" +
+                         error.message() + ")");
+    // The journal belongs to the damaged file: replayed into a fresh one it would damage that too.
+    for (const char* suffix : {"-wal", "-shm"}) {
+        std::error_code ignored;
+        if (std::filesystem::exists(file.string() + suffix, ignored))
+            std::filesystem::rename(file.string() + suffix, aside.string() + suffix, ignored);
+    }
+    LogWarning("store: " + file.string() + " is damaged (" + damage + "); it is kept as " + aside.string() +
+               " and a fresh profile starts");
+    if (setAside)
+        *setAside = aside;
+    return std::make_unique<KeyValueStore>(file);
 }
 
 std::filesystem::path ResolveDataDir(std::string_view overrideDir, const char* xdgDataHome,

@@ -21,7 +21,13 @@ namespace engine {
 // The store could not be opened: the message names the file and the reason.
 class StoreError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit StoreError(const std::string& message, bool damaged = false)
+        : std::runtime_error(message), _damaged(damaged) {}
+    // The file is a database whose pages are damaged (or not a database at all), not merely unreachable.
+    bool Damaged() const { return _damaged; }
+
+private:
+    bool _damaged;
 };
 
 // How a value is held in the file; a preference is an integer, a document is text.
@@ -43,6 +49,15 @@ public:
     // Opens `file`, creating it and its schema when missing. A file that is not a SQLite database, or
     // holds tables of another shape, throws StoreError and is left exactly as it was.
     explicit KeyValueStore(const std::filesystem::path& file, int busyTimeoutMs = 2000);
+
+    // Opens `file` as the constructor does, and checks every page of it. A damaged file (unreadable
+    // pages, a failed integrity check, not a database) is moved aside with its journal as
+    // "<file>.damaged-<n>" (the first n free, from 1) and a fresh store starts in its place; `setAside`
+    // then names where the old one went. A file that cannot be opened for other reasons throws StoreError.
+    static std::unique_ptr<KeyValueStore> OpenChecked(const std::filesystem::path& file,
+                                                      std::filesystem::path* setAside = nullptr);
+    // "ok", or what SQLite's integrity check found first.
+    std::string IntegrityCheck();
     ~KeyValueStore();
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;

@@ -43,7 +43,12 @@ public:
 } // namespace
 
 void InstallProfile(engine::Container& container, const std::filesystem::path& dataDir) {
-    auto store = std::make_shared<engine::KeyValueStore>(dataDir / engine::KeyValueStore::FileName);
+    auto opening = std::make_shared<ProfileOpening>();
+    std::shared_ptr<engine::KeyValueStore> store =
+        engine::KeyValueStore::OpenChecked(dataDir / engine::KeyValueStore::FileName, &opening->setAside);
+    container.Bind<ProfileOpening>()
+        .FromMethod([opening](engine::Container&) { return std::make_unique<ProfileOpening>(*opening); })
+        .NonLazy();
     // Saves run inside a frame: a lock held by another program fails the write at once instead of
     // stalling play, and the Storage writes it again at its next save.
     store->SetBusyTimeout(kSaveBusyTimeoutMs);

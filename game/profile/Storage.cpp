@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace furrow {
@@ -18,6 +19,13 @@ std::string Shorten(const std::string& text) {
 }
 
 } // namespace
+
+void Storage::Construct(engine::KeyValueStore& store, IOverlayMessage* overlay, ProfileOpening* opening) {
+    _store = &store;
+    _overlay = overlay;
+    if (opening && !opening->setAside.empty() && _overlay)
+        _overlay->Show(std::string(DamagedText));
+}
 
 void Storage::RequireStore() const {
     if (!_store)
@@ -57,7 +65,15 @@ bool Storage::Write(const std::string& key, const std::string& text) {
     }
     if (_store->SetText(key, text)) {
         _pendingWrites.erase(key);
+        if (_pendingWrites.empty())
+            _failing = false;
         return true;
+    }
+    if (!std::exchange(_failing, true)) {
+        engine::LogError("profile: progress cannot be saved (the store refuses writes); every change is kept "
+                         "in memory and written again at the next save");
+        if (_overlay)
+            _overlay->Show(std::string(CannotSaveText));
     }
     if (!_pendingWrites.count(key))
         engine::LogWarning("profile: '" + key +

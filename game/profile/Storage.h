@@ -8,6 +8,9 @@
 
 #include "engine/store/KeyValueStore.h"
 #include "game/profile/IStoragable.h"
+#include "game/services/IOverlayMessage.h"
+
+#include <filesystem>
 
 #include <map>
 #include <set>
@@ -16,13 +19,25 @@
 
 namespace furrow {
 
+// What opening the profile found: where a damaged database was moved aside, if one was.
+struct ProfileOpening {
+    std::filesystem::path setAside;
+};
+
 class Storage {
 public:
     static constexpr std::string_view CorruptSuffix = ".corrupt";
+    static constexpr std::string_view DamagedText =
+        "Your saved game was damaged. It was put aside and a new game begins.";
+    static constexpr std::string_view CannotSaveText =
+        "Progress cannot be saved: the disk is full or read-only.";
 
     Storage() = default;
     explicit Storage(engine::KeyValueStore& store) : _store(&store) {}
-    void Construct(engine::KeyValueStore& store) { _store = &store; }
+    // The player is told through `overlay` (when there is one) of a damaged profile set aside at opening
+    // and, once each time saving starts failing, that progress cannot be saved.
+    void Construct(engine::KeyValueStore& store, IOverlayMessage* overlay = nullptr,
+                   ProfileOpening* opening = nullptr);
 
     // Writes the storable's record under its key, replacing the previous document.
     void Save(IStoragable& storagable);
@@ -43,6 +58,8 @@ private:
     std::string FreeCorruptKey(const std::string& key);
 
     engine::KeyValueStore* _store = nullptr;
+    IOverlayMessage* _overlay = nullptr;
+    bool _failing = false; // the last write failed; the player has been told
     std::map<std::string, std::string> _pendingWrites;
     // Keys whose damaged document could not be copied aside yet; nothing overwrites them until it is.
     std::set<std::string> _pendingBackups;

@@ -10,12 +10,13 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "game/frame/ServiceBehaviour.h"
+#include "game/services/IOverlayMessage.h"
 
 #include <string>
 
 namespace furrow {
 
-class UIOverlayMessage : public ServiceBehaviour<UIOverlayMessage> {
+class UIOverlayMessage : public ServiceBehaviour<UIOverlayMessage>, public IOverlayMessage {
 public:
     static constexpr float HideDelay = 2.0f;
     static constexpr float ScreenOffset = 80.0f;
@@ -25,7 +26,7 @@ public:
     void Construct(engine::TweenManager& tweens) { _tweens = &tweens; }
 
     // Shows `text`; ignored while a message is on screen.
-    void Show(std::string text);
+    void Show(std::string text) override;
 
     // Authored.
     void SetParts(engine::Text* messageLabel, engine::RectTransform* labelRect,

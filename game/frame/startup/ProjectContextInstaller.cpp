@@ -63,7 +63,7 @@ const std::map<std::string, SettingsBinder>& Binders() {
     static const std::map<std::string, SettingsBinder> binders = {
         {"HarvestSettings", BindSettings<HarvestSettings>()},
         {"StaffSettings", BindSettings<StaffSettings>()},
-        {"UpgradeSettings", BindSettings<UpgradeSettings>()},
+        {"UpgradeSettings", BindSettings<UpgradeSettings, IUpgradeCatalogue>()},
         {"CharacterSettings", BindSettings<CharacterSettings>()},
         {"SpeedAffectorSettings", BindSettings<SpeedAffectorSettings>()},
         {"IrrigatingMachineSettings", BindSettings<IrrigatingMachineSettings>()},
@@ -151,6 +151,7 @@ void ProjectContextInstaller::InstallBindings(engine::Container& container,
     InstallManager<AudioManager>(container, environment, managers);
     InstallManager<ParticlesManager>(container, environment, managers);
     InstallManager<UIOverlayMessage>(container, environment, managers);
+    container.BindInstance<IOverlayMessage>(container.Resolve<UIOverlayMessage>());
     InstallManager<UIWorldProgressBar>(container, environment, managers);
     InstallManager<UIWorldConverterBar>(container, environment, managers);
     InstallManager<UIWorldHarvestContainer>(container, environment, managers);

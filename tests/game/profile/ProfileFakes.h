@@ -3,14 +3,17 @@
 #pragma once
 
 #include "engine/di/Container.h"
+#include "game/profile/IUpgradeCatalogue.h"
 #include "game/profile/InstallProfile.h"
 #include "game/services/IAdvertisingService.h"
 #include "game/services/IAnalyticsService.h"
 #include "game/services/IHapticService.h"
+#include "game/services/IOverlayMessage.h"
 #include "game/support/RandomValueGenerator.h"
 #include "tests/support/TempDir.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,10 +68,31 @@ public:
     std::vector<RewardedCallback> pending;
 };
 
+// Keeps what the player was told.
+class FakeOverlay final : public furrow::IOverlayMessage {
+public:
+    void Show(std::string text) override { shown.push_back(std::move(text)); }
+    std::vector<std::string> shown;
+};
+
+// A catalogue that lists the tractor only when given its last level.
+class FakeCatalogue final : public furrow::IUpgradeCatalogue {
+public:
+    std::optional<int> tractorMax;
+    std::optional<int> MaxLevel(furrow::MachineType type) const override {
+        return type == furrow::MachineType::Tractor ? tractorMax : std::nullopt;
+    }
+    std::optional<int> MaxLevel(furrow::AttachmentUpgradeType) const override { return std::nullopt; }
+};
+
 // The profile as the game composes it, with fake services; Restart plays closing and reopening the game.
 class ProfileApp {
 public:
-    explicit ProfileApp(const std::filesystem::path& dataDir) : _dataDir(dataDir) { Start(); }
+    explicit ProfileApp(const std::filesystem::path& dataDir, std::optional<int> tractorMax = std::nullopt)
+        : _dataDir(dataDir) {
+        catalogue.tractorMax = tractorMax;
+        Start();
+    }
     ~ProfileApp() { Stop(); }
 
     void Start() {
@@ -76,6 +100,8 @@ public:
         _container->BindInstance<furrow::IHapticService>(haptics);
         _container->BindInstance<furrow::IAnalyticsService>(analytics);
         _container->BindInstance<furrow::IAdvertisingService>(advertising);
+        _container->BindInstance<furrow::IOverlayMessage>(overlay);
+        _container->BindInstance<furrow::IUpgradeCatalogue>(catalogue);
         _container->BindInstance(random);
         furrow::InstallProfile(*_container, _dataDir);
         _container->Start();
@@ -99,6 +125,8 @@ public:
     FakeHaptics haptics;
     FakeAnalytics analytics;
     FakeAdvertising advertising;
+    FakeOverlay overlay;
+    FakeCatalogue catalogue;
     furrow::RandomValueGenerator random{7};
 
 private:

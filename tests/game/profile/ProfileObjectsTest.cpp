@@ -350,18 +350,15 @@ TEST_F(ProfileTest, WipingTheStoreKeepsTheRecordsInMemoryAndTheNextChangeWritesT
     EXPECT_TRUE(store.HasKey(kTutorial));
 }
 
-TEST(ProfileInstall, AForeignFileIsReportedAndNotOverwritten) {
+TEST(ProfileInstall, AForeignFileIsMovedAsideNotOverwritten) {
     testing_support::TempDir dir;
     const std::filesystem::path file = dir.Path() / "profile.sqlite3";
     std::ofstream(file) << "not a database";
     engine::Container container;
-    try {
-        InstallProfile(container, dir.Path());
-        FAIL() << "installed over a foreign file";
-    } catch (const engine::StoreError& error) {
-        EXPECT_NE(std::string(error.what()).find(file.string()), std::string::npos);
-    }
-    std::ifstream in(file);
+    testing_support::LogCapture log;
+    InstallProfile(container, dir.Path());
+    EXPECT_TRUE(log.Contains(file.string())) << "the warning names the file";
+    std::ifstream in(file.string() + ".damaged-1");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not a database");
 }
 

@@ -1,0 +1,102 @@
+// A damaged profile database and a disk that refuses writes: the damaged file is moved aside whole and a
+// fresh profile starts, a refused save is kept and tried again, and each time the player is told.
+#include "engine/store/KeyValueStore.h"
+#include "game/profile/IUser.h"
+#include "game/profile/Storage.h"
+#include "tests/game/profile/ProfileFakes.h"
+#include "tests/game/profile/ProfileTestSupport.h"
+#include "tests/support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace {
+
+using namespace furrow;
+namespace fs = std::filesystem;
+
+constexpr const char* kUser = "Project.Meta.UserStorageData";
+
+std::string Bytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// A profile with some progress in it, then one page of its table overwritten with junk (as a torn sector
+// or a bad flash block leaves it). The file still opens: only reading every page finds the damage.
+void WriteDamagedProfile(const fs::path& file) {
+    {
+        engine::KeyValueStore store(file);
+        for (int i = 0; i < 200; ++i)
+            store.SetText("filler." + std::to_string(i), std::string(100, 'x'));
+        store.SetText(kUser, R"({"MoneyCount": 4321})");
+    }
+    std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);
+    bytes.seekp(4096 + 16); // into the second page, past its header
+    const std::string junk(2000, '\xab');
+    bytes.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+}
+
+TEST(DamagedDatabase, IsMovedAsideWholeAFreshProfileStartsAndThePlayerIsTold) {
+    testing_support::TempDir dir;
+    const fs::path file = dir.Path() / "profile.sqlite3";
+    for (int n = 1; n <= 2; ++n) {
+        SCOPED_TRACE("damage " + std::to_string(n));
+        WriteDamagedProfile(file);
+        const std::string damaged = Bytes(file);
+        ASSERT_NE(engine::KeyValueStore(file).IntegrityCheck(), "ok");
+        testing_support::LogCapture log;
+        profile_test::ProfileApp app(dir.Path());
+        const fs::path aside = dir.Path() / ("profile.sqlite3.damaged-" + std::to_string(n));
+        ASSERT_TRUE(fs::exists(aside));
+        EXPECT_EQ(Bytes(aside), damaged) << "kept exactly as it was";
+        EXPECT_EQ(app.Get<IUser>().Money().Value(), 5000) << "a fresh profile";
+        EXPECT_EQ(app.Get<engine::KeyValueStore>().IntegrityCheck(), "ok");
+        EXPECT_EQ(app.overlay.shown, std::vector<std::string>{std::string(Storage::DamagedText)});
+        EXPECT_TRUE(log.Contains(aside.string())) << "the log says where it went";
+        app.Stop();
+        fs::remove(file);
+    }
+    EXPECT_TRUE(fs::exists(dir.Path() / "profile.sqlite3.damaged-1")) << "the first copy is never replaced";
+}
+
+TEST(DamagedDatabase, AFileThatIsNoDatabaseIsMovedAsideToo) {
+    testing_support::TempDir dir;
+    std::ofstream(dir.Path() / "profile.sqlite3") << "MoneyCount=99999\n";
+    profile_test::ProfileApp app(dir.Path());
+    EXPECT_EQ(Bytes(dir.Path() / "profile.sqlite3.damaged-1"), "MoneyCount=99999\n");
+    EXPECT_EQ(app.Get<IUser>().Money().Value(), 5000);
+    EXPECT_EQ(app.overlay.shown.size(), 1u);
+}
+
+TEST(RefusedWrites, TellThePlayerOnceLogAndAreWrittenWhenTheDiskTakesThemAgain) {
+    testing_support::TempDir dir;
+    profile_test::ProfileApp app(dir.Path());
+    engine::KeyValueStore& store = app.Get<engine::KeyValueStore>();
+    IUser& user = app.Get<IUser>();
+    for (int episode = 0; episode < 2; ++episode) {
+        SCOPED_TRACE("episode " + std::to_string(episode));
+        // Another program holds the file: every write is refused, as on a read-only or full disk.
+        auto blocker = std::make_unique<profile_test::WriteBlocker>(dir.Path() / "profile.sqlite3");
+        testing_support::LogCapture log;
+        for (int i = 1; i <= 3; ++i)
+            user.GetCurrencyProperty(CurrencyType::Money).Set(100 * episode + i);
+        EXPECT_EQ(app.overlay.shown.size(), static_cast<std::size_t>(episode + 1));
+        EXPECT_EQ(app.overlay.shown.back(), std::string(Storage::CannotSaveText));
+        EXPECT_EQ(log.Count(engine::LogLevel::Error, "progress cannot be saved"), 1);
+        EXPECT_EQ(app.Get<Storage>().PendingWrites(), 1u);
+
+        blocker.reset();
+        user.GetCurrencyProperty(CurrencyType::Money).Set(100 * episode + 50);
+        EXPECT_EQ(app.Get<Storage>().PendingWrites(), 0u);
+        EXPECT_NE(store.GetText(kUser)->find("\"MoneyCount\": " + std::to_string(100 * episode + 50)),
+                  std::string::npos);
+    }
+}
+
+} // namespace
