@@ -69,4 +69,20 @@ UpgradeSettings::GetMachineAttachmentVisualConfig(AttachmentUpgradeType type) co
     return FirstOfType(_machineAttachmentVisualConfigs, type);
 }
 
+std::optional<int> UpgradeSettings::MaxLevel(MachineType type) const {
+    const UpgradeMachineConfig* config = GetUpgradeMachineConfig(type);
+    if (!config || config->LevelConfigs.empty())
+        return std::nullopt;
+    return config->GetMaxLevel();
+}
+
+std::optional<int> UpgradeSettings::MaxLevel(AttachmentUpgradeType type) const {
+    std::optional<int> highest;
+    for (const UpgradeMachineAttachmentConfig& attachment : _upgradeMachineAttachmentConfigs)
+        for (const MachineAttachmentPerkConfig& perk : attachment.PerkConfigs())
+            if (perk.Type == type && !perk.PerkStages.empty())
+                highest = std::max(highest.value_or(0), perk.GetMaxLevel());
+    return highest;
+}
+
 } // namespace furrow

@@ -6,11 +6,13 @@
 #include "engine/content/ContentFields.h"
 #include "game/frame/AttachmentUpgradeType.h"
 #include "game/frame/AuthoredValues.h"
+#include "game/frame/IUpgradeCatalogue.h"
 #include "game/frame/LandPlotUpgradeType.h"
 #include "game/frame/MachineAttachmentType.h"
 #include "game/frame/MachineType.h"
 #include "game/frame/PriceData.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -113,7 +115,7 @@ struct MachineAttachmentVisualConfig : UpgradeVisualConfig<AttachmentUpgradeType
 // Land-plot upgrades have display data only; nothing looks them up yet.
 struct UpgradeLandPlotConfig : UpgradeVisualConfig<LandPlotUpgradeType> {};
 
-class UpgradeSettings {
+class UpgradeSettings : public IUpgradeCatalogue {
 public:
     UpgradeSettings() = default;
     UpgradeSettings(std::vector<UpgradeMachineConfig> machines,
@@ -137,6 +139,10 @@ public:
     const UpgradeLandPlotConfig* GetUpgradeLandPlotConfig(LandPlotUpgradeType type) const;
     const MachineVisualConfig* GetMachineVisualConfig(MachineType type) const;
     const MachineAttachmentVisualConfig* GetMachineAttachmentVisualConfig(AttachmentUpgradeType type) const;
+
+    // ---- IUpgradeCatalogue: the last entry of the machine's table, the highest stage of the perk
+    std::optional<int> MaxLevel(MachineType type) const override;
+    std::optional<int> MaxLevel(AttachmentUpgradeType type) const override;
 
     static void Describe(engine::ContentFields<UpgradeSettings>& fields) {
         fields.Field("_upgradeMachineConfigs", &UpgradeSettings::_upgradeMachineConfigs);

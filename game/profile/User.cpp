@@ -4,6 +4,12 @@
 #include "game/frame/NotFoundError.h"
 #include "game/profile/Saturating.h"
 
+#include "engine/base/Log.h"
+
+#include <map>
+#include <optional>
+#include <string>
+
 namespace furrow {
 
 User::User()
@@ -12,8 +18,9 @@ User::User()
 
 void User::Construct(LoadStorageDataCommand::Factory& loadCommandFactory,
                      SaveStorageDataCommand::Factory& saveCommandFactory, IHapticService& hapticService,
-                     RandomValueGenerator* random) {
+                     RandomValueGenerator* random, IUpgradeCatalogue* catalogue) {
     StorageObject::Construct(loadCommandFactory, saveCommandFactory);
+    _catalogue = catalogue;
     _hapticService = &hapticService;
     _random = random ? random : &_ownRandom;
 }
@@ -74,9 +81,32 @@ int User::GetUpgradeLevel(MachineType type) const {
     return level ? *level : 0;
 }
 
+namespace {
+
+// A stored level past the catalogue's last one (a hand edit, an update that shortened a table) is read as
+// that last one.
+template <class Key>
+void HoldToCatalogue(std::map<Key, std::int32_t>& levels, const IUpgradeCatalogue& catalogue) {
+    for (auto& [type, level] : levels) {
+        const std::optional<int> max = catalogue.MaxLevel(type);
+        if (!max || level <= *max)
+            continue;
+        engine::LogWarning("profile: upgrade " + std::string(engine::EnumName(type).value_or("?")) +
+                           " level " + std::to_string(level) + " is past the catalogue; read as " +
+                           std::to_string(*max));
+        level = *max;
+    }
+}
+
+} // namespace
+
 void User::Initialize() {
     Load();
     UserStorageData& record = *ConcreteData();
+    if (_catalogue) {
+        HoldToCatalogue(record.MachineUpgrades, *_catalogue);
+        HoldToCatalogue(record.AttachmentUpgrades, *_catalogue);
+    }
     _money.Set(record.MoneyCount);
     _machineUpgrades = std::make_unique<engine::ReactiveDictionary<MachineType, int>>(
         std::map<MachineType, int>(record.MachineUpgrades.begin(), record.MachineUpgrades.end()));

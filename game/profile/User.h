@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/di/Lifecycle.h"
+#include "game/frame/IUpgradeCatalogue.h"
 #include "game/profile/IUser.h"
 #include "game/profile/StorageObject.h"
 #include "game/profile/UserStorageData.h"
@@ -23,7 +24,7 @@ public:
     // `random` draws ranged rewards; without one bound, the user keeps a generator of its own.
     void Construct(LoadStorageDataCommand::Factory& loadCommandFactory,
                    SaveStorageDataCommand::Factory& saveCommandFactory, IHapticService& hapticService,
-                   RandomValueGenerator* random);
+                   RandomValueGenerator* random, IUpgradeCatalogue* catalogue = nullptr);
 
     // ---- IUser
     const engine::EventStream<CurrencyType, int>& CurrencyChanged() const override {
@@ -61,6 +62,7 @@ private:
     std::unique_ptr<engine::ReactiveDictionary<AttachmentUpgradeType, int>> _attachmentUpgrades;
     IHapticService* _hapticService = nullptr;
     RandomValueGenerator* _random = nullptr;
+    IUpgradeCatalogue* _catalogue = nullptr; // levels are held to it at loading, when there is one
     RandomValueGenerator _ownRandom;
     engine::Event<CurrencyType, int> _currencyChanged;
 };

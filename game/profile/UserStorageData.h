@@ -23,7 +23,8 @@ public:
         std::vector<std::string> changed;
         ClampAtLeast(MoneyCount, 0, "MoneyCount", changed);
         for (auto& [type, level] : MachineUpgrades)
-            ClampAtLeast(level, 0, "MachineUpgrades." + std::string(engine::EnumName(type).value_or("?")), changed);
+            ClampAtLeast(level, 0, "MachineUpgrades." + std::string(engine::EnumName(type).value_or("?")),
+                         changed);
         for (auto& [type, level] : AttachmentUpgrades)
             ClampAtLeast(level, 0, "AttachmentUpgrades." + std::string(engine::EnumName(type).value_or("?")),
                          changed);

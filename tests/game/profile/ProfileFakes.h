@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/di/Container.h"
-#include "game/profile/IUpgradeCatalogue.h"
+#include "game/frame/IUpgradeCatalogue.h"
 #include "game/profile/InstallProfile.h"
 #include "game/services/IAdvertisingService.h"
 #include "game/services/IAnalyticsService.h"

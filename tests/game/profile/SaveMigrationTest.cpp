@@ -128,6 +128,13 @@ const std::vector<Migration> kCases = {
      User(5, "{\n    \"Tractor\": 0\n  }"),
      1,
      "MachineUpgrades.Tractor -5 read as 0"},
+    {"UpgradeLevelPastTheCatalogue",
+     kUser,
+     R"({"MoneyCount": 5, "MachineUpgrades": {"Tractor": 2147483647}})",
+     {},
+     User(5, "{\n    \"Tractor\": 5\n  }"),
+     1,
+     "Tractor level 2147483647 is past the catalogue; read as 5"},
     {"NegativeLevelIndex",
      kProgress,
      R"({"LevelIndex": -3})",
@@ -162,7 +169,7 @@ TEST_P(SaveMigration, KeepsWhatItCanAndTellsWhatItChanged) {
     }
     testing_support::LogCapture log;
     {
-        profile_test::ProfileApp app(dir.Path());
+        profile_test::ProfileApp app(dir.Path(), /*tractorMax=*/5);
         if (!migration.plotPrices.empty()) {
             std::vector<PriceData> prices;
             for (int price : migration.plotPrices)
