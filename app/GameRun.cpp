@@ -2,6 +2,7 @@
 
 #include "app/Autoplay.h"
 #include "app/ContentLocation.h"
+#include "app/ErrorScreen.h"
 #include "app/Graphics.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Image.h"
@@ -82,6 +83,9 @@ int RunGame(const Options& options) {
         game.Boot();
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "%s\n", failure.what());
+        // The player sees why in the window, not only a terminal they may not have.
+        if (graphics)
+            ShowErrorScreen(*app, *graphics, failure.what(), options);
         return 1;
     }
     AutoplayHook autoplay;
@@ -134,6 +138,8 @@ int RunGame(const Options& options) {
     app->Run(game.Loop(), run);
     fatal();
     game.Shutdown();
+    if (status != 0 && graphics)
+        wrote = ShowErrorScreen(*app, *graphics, game.FatalError(), options) || options.screenshot.empty();
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
     if (!wrote && status == 0) {

@@ -77,6 +77,8 @@ public:
     // Lifts every held pointer and key without a click (focus lost, app paused).
     void CancelAll();
     void RequestQuit() { _quitRequested = true; }
+    // Takes a quit request back, for a run that goes on in the same window (an error screen after the game).
+    void CancelQuit() { _quitRequested = false; }
     void SetScreenSize(Vec2 size);
 
     // --- keyboard polling ----------------------------------------------------------------------------

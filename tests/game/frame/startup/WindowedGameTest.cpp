@@ -3,11 +3,14 @@
 // Skipped where xvfb-run is not installed.
 #include "engine/render/Image.h"
 #include "tests/support/RunCommand.h"
+#include "tests/support/ShippedContent.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -184,4 +187,31 @@ TEST_F(WindowedGame, AScreenshotOfABotRunIsItsLastFrame) {
     EXPECT_EQ(image.height, 480);
     EXPECT_EQ(SkyRows(image), 0.0) << "the farm, not the loading screen";
     EXPECT_GT(Share(image, IsGreen), 0.35);
+}
+
+// Broken content in a window: the same one error, and the window shows it on a plain screen (dark, with
+// light text) instead of closing at once or showing half a farm.
+TEST_F(WindowedGame, BrokenContentShowsItsErrorOnAPlainScreenAndExitsOne) {
+    const std::filesystem::path content = dir.Path() / "content";
+    std::filesystem::copy(testing_support::ShippedContentDir(), content,
+                          std::filesystem::copy_options::recursive);
+    std::ofstream(content / "settings" / "CameraRigSettings.json", std::ios::trunc) << "{ broken";
+    const std::string shot = (dir.Path() / "error.png").string();
+    const std::string command = "xvfb-run -a -n 170 -s '-screen 0 1280x1024x24 -noreset' sh -c '"
+                                "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy " +
+                                std::string(FURROW_BINARY) + " --frames 5 --content " + content.string() +
+                                " --data-dir " + (dir.Path() / "data").string() + " --screenshot " + shot +
+                                "'";
+    const testing_support::CommandResult run = testing_support::RunCommand(command);
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_EQ(run.output.rfind("content/settings/CameraRigSettings.json: not valid JSON", 0), 0u)
+        << run.output;
+    const engine::Image screen = engine::ReadImage(shot);
+    ASSERT_FALSE(screen.Empty()) << run.output;
+    const double dark = Share(screen, [](const uint8_t* p) { return p[0] < 60 && p[1] < 60 && p[2] < 60; });
+    const double light =
+        Share(screen, [](const uint8_t* p) { return p[0] > 200 && p[1] > 200 && p[2] > 200; });
+    EXPECT_GT(dark, 0.8) << "a plain screen";
+    EXPECT_GT(light, 0.002) << "with the error written on it";
+    EXPECT_EQ(Share(screen, IsGreen), 0.0) << "no farm behind it";
 }
