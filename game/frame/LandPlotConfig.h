@@ -4,7 +4,6 @@
 #include "engine/json/JsonFields.h"
 #include "game/frame/EnumContent.h"
 #include "game/frame/SowingStateType.h"
-#include "game/profile/StorageData.h"
 
 #include <cstdint>
 #include <optional>
@@ -34,8 +33,11 @@ public:
 
     // Called on records read from a stored document.
     void ClampStored(std::size_t position, std::vector<std::string>& changed) {
-        const std::string name = "PlantingFieldConfigs[" + std::to_string(position) + "].";
-        ClampAtLeast(_donatedCount, 0, name + "DonatedCount", changed);
+        if (_donatedCount >= 0)
+            return;
+        changed.push_back("PlantingFieldConfigs[" + std::to_string(position) + "].DonatedCount " +
+                          std::to_string(_donatedCount) + " read as 0");
+        _donatedCount = 0;
     }
 
 private:

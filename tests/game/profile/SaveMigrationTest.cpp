@@ -3,7 +3,7 @@
 // starts the profile (and the level, for plot lists), stops it, and compares the stored text byte for
 // byte; every change the game made to what was stored is told in a warning.
 #include "engine/store/KeyValueStore.h"
-#include "game/profile/ILevelData.h"
+#include "game/frame/ILevelData.h"
 #include "tests/game/profile/ProfileFakes.h"
 #include "tests/support/LogCapture.h"
 
