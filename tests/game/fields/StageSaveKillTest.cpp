@@ -16,7 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace {
+namespace stage_save {
 
 using namespace fields_test;
 
@@ -100,4 +100,4 @@ TEST(StageSave, NoKillRightAfterAStageIsShownLeavesTheStoreBehind) {
     munmap(memory, sizeof(Shown) * kLanes);
 }
 
-} // namespace
+} // namespace stage_save

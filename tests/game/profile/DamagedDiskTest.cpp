@@ -13,7 +13,7 @@
 #include <memory>
 #include <sstream>
 
-namespace {
+namespace damaged_disk {
 
 using namespace furrow;
 namespace fs = std::filesystem;
@@ -99,4 +99,4 @@ TEST(RefusedWrites, TellThePlayerOnceLogAndAreWrittenWhenTheDiskTakesThemAgain) 
     }
 }
 
-} // namespace
+} // namespace damaged_disk

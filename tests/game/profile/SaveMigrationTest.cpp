@@ -11,7 +11,7 @@
 
 #include <vector>
 
-namespace {
+namespace save_migration {
 
 using namespace furrow;
 
@@ -189,4 +189,4 @@ TEST_P(SaveMigration, KeepsWhatItCanAndTellsWhatItChanged) {
 INSTANTIATE_TEST_SUITE_P(Table, SaveMigration, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-} // namespace
+} // namespace save_migration

@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-namespace {
+namespace broken_content {
 
 namespace fs = std::filesystem;
 
@@ -107,4 +107,4 @@ TEST_P(BrokenContentTest, StopsTheCheckAndTheGameWithOneErrorNamingTheFile) {
 INSTANTIATE_TEST_SUITE_P(Cases, BrokenContentTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-} // namespace
+} // namespace broken_content
