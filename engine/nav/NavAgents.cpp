@@ -148,7 +148,9 @@ struct NavAgents::Impl {
             float remaining = 0;
             int n = Corners(a, corners, remaining);
             a.remaining = remaining;
-            if (remaining <= std::max(p.stoppingDistance, kArriveEpsilon)) {
+            // Within a hair of the stopping distance: braking only approaches it, and a rounding error
+            // past it would leave the agent crawling forever.
+            if (remaining <= std::max(p.stoppingDistance, 0.0f) + kArriveEpsilon) {
                 // Arrived; it keeps its last remaining distance. Braking has already brought it to a
                 // crawl, so it stands still; without braking it coasts on and slows down.
                 a.hasPath = false;

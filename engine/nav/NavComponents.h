@@ -10,6 +10,8 @@
 namespace engine {
 
 class NavigationSystem;
+template <class T>
+class ContentFields;
 
 // A box in the object's local space (centre, size), scaled and turned with the object.
 class NavMeshBox : public Component {
@@ -21,6 +23,9 @@ public:
     virtual bool IsObstacle() const = 0;
     // The box in world space.
     NavBox WorldBox() const;
+
+    // Content (NavContent.h): "center", "size".
+    static void Describe(ContentFields<NavMeshBox>& fields);
 
 protected:
     NavMeshBox() = default;
@@ -41,6 +46,7 @@ public:
     NavMeshGround() = default;
     NavMeshGround(const NavMeshGround&) = default;
     bool IsObstacle() const override { return false; }
+    static void Describe(ContentFields<NavMeshGround>& fields);
 };
 
 // A volume agents walk around (a building, a fence). Meant for things that rarely move: each move
@@ -50,6 +56,7 @@ public:
     NavMeshObstacle() = default;
     NavMeshObstacle(const NavMeshObstacle&) = default;
     bool IsObstacle() const override { return true; }
+    static void Describe(ContentFields<NavMeshObstacle>& fields);
 };
 
 class NavMeshAgent : public Component {
@@ -93,6 +100,10 @@ public:
     Vec3 Velocity() const;
     bool IsOnNavMesh() const;
     AgentId Id() const { return _id; }
+
+    // Content (NavContent.h): "speed", "angularSpeed", "acceleration", "stoppingDistance",
+    // "autoBraking", "updateRotation".
+    static void Describe(ContentFields<NavMeshAgent>& fields);
 
 protected:
     void OnEnable() override;

@@ -272,6 +272,8 @@ TEST_P(NavAgentsArrival, StopsWithinItsStoppingDistanceAndDropsThePath) {
 INSTANTIATE_TEST_SUITE_P(NavAgents, NavAgentsArrival,
                          testing::Values(ArrivalCase{"OnTheSpot", 0.0f, true},
                                          ArrivalCase{"ShortOfIt", 1.5f, true},
+                                         // Braking toward a short stop ends a rounding error short of it.
+                                         ArrivalCase{"JustShortOfIt", 0.1f, true},
                                          ArrivalCase{"WithoutBraking", 1.5f, false}),
                          [](const testing::TestParamInfo<ArrivalCase>& info) { return info.param.name; });
 
