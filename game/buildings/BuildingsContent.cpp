@@ -6,10 +6,12 @@
 #include "game/buildings/Converter.h"
 #include "game/buildings/ConverterAreas.h"
 #include "game/buildings/Merchant.h"
+#include "game/buildings/Staff.h"
 #include "game/buildings/WaterStation.h"
 // Complete types of every injected service: registration instantiates the injection of each component.
 #include "game/frame/GlobalData.h"
 #include "game/services/IHapticService.h"
+#include "game/support/RandomValueGenerator.h"
 #include "game/ui/JoystickController.h"
 #include "game/ui/UISystem.h"
 #include "game/ui/UIWorldProgressBar.h"
@@ -23,6 +25,7 @@ void RegisterBuildingsContent(engine::ComponentRegistry& registry) {
     registry.Register<Barn>();
     registry.Register<Merchant>();
     registry.Register<WaterStation>();
+    registry.Register<Staff>();
     registry.Register<BuildingsData>();
     registry.Register<Converter>();
     registry.Register<ConverterBackpack>();

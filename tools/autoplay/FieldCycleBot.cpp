@@ -1,6 +1,7 @@
 #include "tools/autoplay/FieldCycleBot.h"
 #include "tools/autoplay/BuyPlotBot.h"
 #include "tools/autoplay/SellBot.h"
+#include "tools/autoplay/StaffBot.h"
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -287,12 +288,14 @@ std::unique_ptr<Autoplay> CreateAutoplay(const std::string& script, Game& game, 
         return std::make_unique<SellBot>(game, out, true);
     if (script == "buy-plot")
         return std::make_unique<BuyPlotBot>(game, out);
-    error = "unknown autoplay script \"" + script + "\" (known: field-cycle, sell, convert, buy-plot)";
+    if (script == "staff")
+        return std::make_unique<StaffBot>(game, out);
+    error = "unknown autoplay script \"" + script + "\" (known: field-cycle, sell, convert, buy-plot, staff)";
     return nullptr;
 }
 
 std::vector<std::string> ScriptNames() {
-    return {"field-cycle", "sell", "convert", "buy-plot"};
+    return {"field-cycle", "sell", "convert", "buy-plot", "staff"};
 }
 
 } // namespace furrow::autoplay

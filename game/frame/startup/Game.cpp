@@ -15,7 +15,7 @@ const engine::ComponentRegistry& Registered(engine::ComponentRegistry& registry)
 
 Game::Game(GameOptions options)
     : _options(std::move(options)), _content(_options.contentDir, Registered(_registry)), _scenes(_loop),
-      _tasks(_loop), _physics(_scenes), _random(_options.seed) {
+      _tasks(_loop), _physics(_scenes), _navigation(_scenes), _random(_options.seed) {
     _tweens.Attach(_loop);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/di/Container.h"
 #include "engine/loop/FrameLoop.h"
+#include "engine/nav/NavigationSystem.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/task/TaskScheduler.h"
 #include "engine/tween/TweenManager.h"
@@ -76,6 +77,8 @@ private:
     engine::TaskScheduler _tasks;
     engine::TweenManager _tweens;
     engine::PhysicsSystem _physics;
+    // Bakes each level's mesh from its ground and obstacle boxes when they first load.
+    engine::NavigationSystem _navigation;
     RandomValueGenerator _random;
     int _tickHandler = -1;
     int _audioHandler = -1;

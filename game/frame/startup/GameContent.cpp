@@ -1,6 +1,7 @@
 #include "game/frame/startup/GameContent.h"
 
 #include "engine/content/ComponentRegistry.h"
+#include "engine/nav/NavContent.h"
 #include "engine/physics/PhysicsContent.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
@@ -25,6 +26,7 @@ namespace furrow {
 
 void RegisterGameContent(engine::ComponentRegistry& registry) {
     engine::RegisterPhysicsContent(registry);
+    engine::RegisterNavContent(registry);
     engine::RegisterRenderContent(registry);
     engine::RegisterTweenContent(registry);
     engine::RegisterUiContent(registry);

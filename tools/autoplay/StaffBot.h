@@ -1,0 +1,69 @@
+// The `staff` bot: the player stands aside while the first staff worker cultivates its field through a
+// whole cycle and unloads at the barn (the barn's count must rise by what the worker carried), then
+// drives the tractor onto the worker's field until the worker steps aside, and drives off until it
+// resumes. One line per event. Main thread; one step per frame.
+#pragma once
+
+#include "engine/base/Math.h"
+#include "engine/reactive/Subscription.h"
+#include "game/frame/SowingStateType.h"
+#include "tools/autoplay/Autoplay.h"
+#include "tools/autoplay/Thumb.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace furrow {
+class ChangeCharacterButton;
+class PlayerController;
+class Staff;
+} // namespace furrow
+
+namespace furrow::autoplay {
+
+class StaffBot final : public Autoplay {
+public:
+    StaffBot(Game& game, std::FILE* out, double timeout = 900);
+
+    void BeforeInput(engine::Input& input) override;
+    bool IsDone() const override { return _phase == Phase::Done; }
+    int ExitCode() const override { return _exitCode; }
+
+private:
+    enum class Phase { FindWorker, Watch, DriveOn, WaitAside, DriveOff, WaitResume, Done };
+
+    void FindWorker();
+    void Watch();
+    void DriveOn(engine::Input& input);
+    void DriveOff(engine::Input& input);
+    void Say(const std::string& line);
+    void Finish(int exitCode, const std::string& line);
+
+    PlayerController* Player() const;
+    bool PlayerInMachine() const;
+    engine::Vec2 PlayerPosition() const;
+    engine::Vec2 FieldCentre() const;
+    int BarnCount() const;
+    int WorkerCount() const;
+    double Now() const;
+
+    Game& _game;
+    std::FILE* _out;
+    double _timeout;
+    Phase _phase = Phase::FindWorker;
+    int _exitCode = 1;
+    Staff* _worker = nullptr;
+    ChangeCharacterButton* _button = nullptr;
+    Thumb _thumb;
+    engine::Subscription _stageWatch;
+    std::vector<SowingStateType> _stages;
+    std::string _lastState;
+    int _carried = 0; // what the worker held when it set off to unload
+    int _barnBefore = 0;
+    bool _unloaded = false;
+    int _waitFrames = 0;
+    double _phaseStarted = 0;
+};
+
+} // namespace furrow::autoplay
