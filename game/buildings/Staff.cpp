@@ -95,11 +95,15 @@ void Staff::Start() {
     const StaffSettings& settings = *_staffSettings;
     _cultivate = std::make_unique<CultivateFieldState>(*this, settings, *_targetPlantingField, _wheels);
     _toFieldPath = std::make_unique<MoveState>(
-        *this, settings, [this] { return _cultivate->PathPoint(_cultivate->PreviousPathIndex()); });
-    _toFieldIdle = std::make_unique<MoveState>(*this, settings, [this] { return _plantingFieldIdlePoint; });
+        *this, settings, [this] { return _cultivate->PathPoint(_cultivate->PreviousPathIndex()); },
+        // Exactly onto the path: a point spread past the field's edge would never enter its box.
+        false);
+    _toFieldIdle = std::make_unique<MoveState>(
+        *this, settings, [this] { return _plantingFieldIdlePoint; }, true);
     _idleAtField = std::make_unique<IdleState>(*this, settings, nullptr, nullptr);
     _deliver = std::make_unique<DeliveryState>(*this, settings, _deliveryPoint, _barn);
-    _toBarnIdle = std::make_unique<MoveState>(*this, settings, [this] { return _barnIdlePoint; });
+    _toBarnIdle = std::make_unique<MoveState>(
+        *this, settings, [this] { return _barnIdlePoint; }, true);
     _idleAtBarn =
         std::make_unique<IdleState>(*this, settings, _bubbleAppearController, _bubbleDisappearController);
 

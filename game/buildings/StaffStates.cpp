@@ -82,7 +82,8 @@ void StaffState::FixedUpdate(float dt) {
 void MoveState::OnStateEnter() {
     WalkParams();
     if (engine::Transform* point = _point ? _point() : nullptr)
-        _staff->Agent().SetDestination(point->Position() + _staff->RandomOffset());
+        _staff->Agent().SetDestination(point->Position() +
+                                       (_spread ? _staff->RandomOffset() : engine::Vec3(0.0f)));
     EaseFarmerMove(1);
     AwaitArrival([this] {
         _staff->TryTick();

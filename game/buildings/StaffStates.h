@@ -57,12 +57,16 @@ private:
 
 class MoveState final : public StaffState {
 public:
-    MoveState(Staff& staff, const StaffSettings& settings, std::function<engine::Transform*()> point)
-        : StaffState(staff, settings), _point(std::move(point)) {}
+    // `spread`: aim at a random point within a unit of the destination, so workers sent to one spot
+    // do not stack on it.
+    MoveState(Staff& staff, const StaffSettings& settings, std::function<engine::Transform*()> point,
+              bool spread)
+        : StaffState(staff, settings), _point(std::move(point)), _spread(spread) {}
     void OnStateEnter() override;
 
 private:
     std::function<engine::Transform*()> _point;
+    bool _spread;
 };
 
 class CultivateFieldState final : public StaffState {
