@@ -41,31 +41,6 @@ void Staff::Describe(engine::ContentFields<Staff>& fields) {
     fields.Field("_bubbleDisappearController", &Staff::_bubbleDisappearController);
 }
 
-Staff::Staff(const Staff& other)
-    : BaseFarmer(other), engine::IPhysicsListener(other), StateDelay(other.StateDelay),
-      _wheels(other._wheels), _agent(other._agent), _animator(other._animator),
-      _targetPlantingField(other._targetPlantingField),
-      _plantingFieldIdlePoint(other._plantingFieldIdlePoint), _deliveryPoint(other._deliveryPoint),
-      _barnIdlePoint(other._barnIdlePoint), _barn(other._barn),
-      _bubbleAppearController(other._bubbleAppearController),
-      _bubbleDisappearController(other._bubbleDisappearController), _globalData(other._globalData),
-      _levelData(other._levelData), _staffSettings(other._staffSettings), _random(other._random) {}
-
-void Staff::OnCloned(const engine::CloneMap& map) {
-    BaseFarmer::OnCloned(map);
-    for (engine::Transform*& wheel : _wheels)
-        wheel = map.Remap(wheel);
-    _agent = map.Remap(_agent);
-    _animator = map.Remap(_animator);
-    _targetPlantingField = map.Remap(_targetPlantingField);
-    _plantingFieldIdlePoint = map.Remap(_plantingFieldIdlePoint);
-    _deliveryPoint = map.Remap(_deliveryPoint);
-    _barnIdlePoint = map.Remap(_barnIdlePoint);
-    _barn = map.Remap(_barn);
-    _bubbleAppearController = map.Remap(_bubbleAppearController);
-    _bubbleDisappearController = map.Remap(_bubbleDisappearController);
-}
-
 void Staff::Construct(engine::Container& diContainer, GlobalData& globalData, ILevelData& levelData,
                       StaffSettings& staffSettings, RandomValueGenerator& random) {
     BaseFarmer::Construct(diContainer);

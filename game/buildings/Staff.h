@@ -35,7 +35,6 @@ class StaffSettings;
 class Staff final : public BaseFarmer, public engine::IPhysicsListener {
 public:
     Staff() = default;
-    Staff(const Staff& other);
 
     void Construct(engine::Container& diContainer, GlobalData& globalData, ILevelData& levelData,
                    StaffSettings& staffSettings, RandomValueGenerator& random);
@@ -71,7 +70,6 @@ protected:
     void OnDisable() override;
     void Update() override;
     void FixedUpdate() override;
-    void OnCloned(const engine::CloneMap& map) override;
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
 
