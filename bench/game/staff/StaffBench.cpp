@@ -57,7 +57,6 @@ Json StressScene() {
                                                  {{"name", "BarnIdle"}, {"position", {-4.2, 0, 18}}}})}});
     Json plots = Json::array();
     Json fields = Json::array();
-    Json prices = Json::array();
     for (int i = 0; i < kColumns * kRows; ++i) {
         const float x = -31.5f + 7.0f * static_cast<float>(i % kColumns);
         const float z = -28.0f - 7.0f * static_cast<float>(i / kColumns);
@@ -65,12 +64,17 @@ Json StressScene() {
         plots.push_back({{"template", "Farm/Plot"},
                          {"name", plot},
                          {"position", {x, 0, z}},
-                         {"active", true},
+                         {"components",
+                          {{"LandPlot",
+                            {{"UnlockConfig",
+                              {{"PriceData", {{"_currencyType", "Money"}, {"_count", 0}}},
+                               {"UnlockConditions", Json::array()}}},
+                             {"_hasPlantingField", true},
+                             {"_plantingField", "Field"}}}}},
                          {"children", Json::array({{{"template", "Fields/WheatField"},
                                                     {"name", "Field"},
                                                     {"position", {0, 0.25, 0}}}})}});
-        fields.push_back("/Stress/" + plot + "/Field");
-        prices.push_back({{"_currencyType", "Money"}, {"_count", 0}});
+        fields.push_back("/Stress/" + plot);
         const std::string idle = "Idle" + std::to_string(i);
         objects.push_back({{"name", idle}, {"position", {x + 3.3f, 0, z + 3}}});
         objects.push_back({{"template", "Staff"},
@@ -87,8 +91,8 @@ Json StressScene() {
     objects.push_back({{"name", "Stress"}, {"children", plots}});
     objects.push_back({{"name", "LevelContext"},
                        {"components",
-                        {{"LevelSceneInstaller",
-                          {{"_plantingFields", fields}, {"_plotPrices", prices}, {"_player", "/Player"}}}}}});
+                        {{"LevelSceneInstaller", {{"_player", "/Player"}}},
+                         {"LandPlotController", {{"_landPlots", fields}}}}}});
     return {{"objects", objects}};
 }
 
