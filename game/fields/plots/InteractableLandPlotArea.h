@@ -57,9 +57,6 @@ public:
 
 protected:
     InteractableLandPlotArea() = default;
-    InteractableLandPlotArea(const InteractableLandPlotArea& other)
-        : ActivatableArea(other), _unlockConditions(other._unlockConditions), _landPlot(other._landPlot),
-          _levelData(other._levelData), _levelFlowController(other._levelFlowController) {}
 
     void OnCloned(const engine::CloneMap& map) override;
     bool IsPurchased() const;
@@ -82,7 +79,6 @@ public:
 
 protected:
     PurchaseArea() = default;
-    PurchaseArea(const PurchaseArea&) = default;
 };
 
 } // namespace furrow

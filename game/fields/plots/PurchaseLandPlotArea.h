@@ -24,10 +24,6 @@ class LandPlotSettings;
 class PurchaseLandPlotArea final : public PurchaseArea {
 public:
     PurchaseLandPlotArea() = default;
-    // A copy keeps the authored values; a running payment stays behind.
-    PurchaseLandPlotArea(const PurchaseLandPlotArea& other)
-        : PurchaseArea(other), _priceLabel(other._priceLabel), _landPlotSettings(other._landPlotSettings),
-          _user(other._user), _audioManager(other._audioManager) {}
 
     void Construct(UIWorldProgressBar& worldProgressBar, GlobalData& globalData,
                    JoystickController& joystickController, IHapticService& hapticService,
