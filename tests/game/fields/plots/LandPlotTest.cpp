@@ -26,9 +26,9 @@ public:
     const EventStream<int>& LandPlotPurchased() const override { return purchased; }
     std::vector<LandPlotConfig>& LandPlotConfigs() override { return configs; }
     void SetLandPlotConfigs(std::vector<LandPlotConfig> c) override { configs = std::move(c); }
+    // As the stored level data does: records already kept stay, the level's new plots are added.
     void Prepare(const std::vector<PriceData>& prices) override {
-        configs.clear();
-        for (size_t i = 0; i < prices.size(); ++i)
+        for (size_t i = configs.size(); i < prices.size(); ++i)
             configs.emplace_back(static_cast<int>(i), prices[i].IntegerCount());
         ++prepares;
     }
