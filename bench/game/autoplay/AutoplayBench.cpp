@@ -1,6 +1,7 @@
 // The whole headless game while the field-cycle bot plays: the frame loop with physics, tasks, tweens,
 // the interface's pointer routing and the bot's own input, as `furrow --headless --autoplay` runs it.
 // Reported as simulated frames per wall-clock second (one core), over the frames after the level loaded.
+#include "bench/game/autoplay/BenchContent.h"
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
@@ -18,10 +19,7 @@
 
 namespace {
 
-std::filesystem::path Content() {
-    const char* fromEnvironment = std::getenv("FURROW_CONTENT_DIR");
-    return fromEnvironment ? fromEnvironment : FURROW_SOURCE_CONTENT_DIR;
-}
+using furrow::bench::Content;
 
 void FieldCycleFrames(benchmark::State& state) {
     engine::SetMinLogLevel(engine::LogLevel::Error);

@@ -2,6 +2,7 @@
 // headless game runs it plus the render collection and HUD draw a window adds. Reports the heap
 // allocations of 1,000 such frames (the aim is none) and the time of one. With FURROW_ALLOC_TRACE set,
 // prints the call stacks of the first allocations to stderr.
+#include "bench/game/autoplay/BenchContent.h"
 #include "engine/base/Log.h"
 #include "tools/alloccount/AllocationCounter.h"
 #include "tools/autoplay/HeadlessPlay.h"
@@ -15,10 +16,7 @@
 
 namespace {
 
-std::filesystem::path Content() {
-    const char* fromEnvironment = std::getenv("FURROW_CONTENT_DIR");
-    return fromEnvironment ? fromEnvironment : FURROW_SOURCE_CONTENT_DIR;
-}
+using furrow::bench::Content;
 
 void SteadyDrivingFrames(benchmark::State& state) {
     engine::SetMinLogLevel(engine::LogLevel::Error);
