@@ -1,5 +1,7 @@
 # The commands a newcomer types. Everything else is CMake.
 JOBS ?= $(shell nproc)
+# Many tests wait on a game binary or a virtual display, so two more than the cores keep them busy.
+TEST_JOBS ?= $(shell expr $(JOBS) + 2)
 ARGS ?=
 
 .PHONY: play test bench format deps build-release build-debug clean
@@ -19,7 +21,7 @@ play: build-release
 	./build/release/app/furrow $(ARGS)
 
 test: build-debug
-	ctest --preset debug -j $(JOBS)
+	ctest --preset debug -j $(TEST_JOBS)
 
 bench: build-release
 	tools/run-benchmarks build/release
