@@ -125,10 +125,15 @@ int RunGame(const Options& options) {
         world.Collect(frame);
         frame.screen.clear();
         uiPass.Build(game.Scenes(), info.drawableSize, graphics->font.get());
+        // World panels (bubbles, bars over the farm) are seen through the game camera, behind what is
+        // nearer; screen canvases go over everything.
+        const engine::Mat4 viewProjection = frame.camera.ViewProjection();
         for (const engine::UiDrawPass::Layer& layer : uiPass.Layers())
             if (layer.screenSpace)
                 frame.screen.push_back(
                     {layer.batch, engine::ScreenTransform(info.drawableSize.x, info.drawableSize.y)});
+            else
+                frame.world.push_back({layer.batch, viewProjection * layer.canvasToWorld});
         const int width = static_cast<int>(info.drawableSize.x);
         const int height = static_cast<int>(info.drawableSize.y);
         graphics->renderer->Render(frame, width, height);

@@ -97,7 +97,8 @@ function(furrow_unity_names target)
     COMMAND ${PROJECT_SOURCE_DIR}/tools/unity-names ${target} ${sources}
     COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
     DEPENDS ${PROJECT_SOURCE_DIR}/tools/unity-names ${sources}
-    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} COMMAND_EXPAND_LISTS VERBATIM
+    # Sources listed by hand are relative to the folder that lists them.
+    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} COMMAND_EXPAND_LISTS VERBATIM
     COMMENT "Checking ${target}'s file-local names for unity batches")
   target_sources(${target} PRIVATE ${stamp})
 endfunction()

@@ -3,6 +3,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "game/buildings/Barn.h"
 #include "game/buildings/BuildingsData.h"
+#include "game/buildings/CameraZones.h"
 #include "game/buildings/Converter.h"
 #include "game/buildings/ConverterAreas.h"
 #include "game/buildings/Merchant.h"
@@ -12,6 +13,7 @@
 #include "game/frame/GlobalData.h"
 #include "game/services/IHapticService.h"
 #include "game/support/RandomValueGenerator.h"
+#include "game/ui/CameraController.h"
 #include "game/ui/JoystickController.h"
 #include "game/ui/UISystem.h"
 #include "game/ui/UIWorldProgressBar.h"
@@ -27,6 +29,9 @@ void RegisterBuildingsContent(engine::ComponentRegistry& registry) {
     registry.Register<WaterStation>();
     registry.Register<Staff>();
     registry.Register<BuildingsData>();
+    registry.Register<FarmBaseArea>();
+    registry.Register<FieldsArea>();
+    registry.Register<ClientsArea>();
     registry.Register<Converter>();
     registry.Register<ConverterBackpack>();
     registry.Register<ConverterActivationArea>();

@@ -5,6 +5,7 @@
 #include "game/ui/JoystickController.h"
 #include "game/ui/hud/GameWindow.h"
 #include "game/ui/hud/MainWindow.h"
+#include "game/ui/hud/ResultWindow.h"
 
 namespace furrow {
 
@@ -27,9 +28,8 @@ void UICommonSceneInstaller::InstallBindings(engine::Container& container,
         levelFlowController.SetWindows({
             .showMain = [](UISystem& ui) { ui.ShowWindow<MainWindow>(); },
             .showGame = [](UISystem& ui) { ui.ShowWindow<GameWindow>(); },
-            // The result and fail windows come with the end-of-day screens.
-            .showResult = {},
-            .showFail = {},
+            .showResult = [](UISystem& ui, const WindowData& data) { ui.ShowWindow<ResultWindow>(data); },
+            .showFail = [](UISystem& ui) { ui.ShowWindow<FailWindow>(); },
         });
     }
     if (JoystickController* joystick = _joystickController.Get())

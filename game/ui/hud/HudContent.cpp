@@ -7,6 +7,7 @@
 #include "game/ui/hud/GameWindow.h"
 #include "game/ui/hud/MainWindow.h"
 #include "game/ui/hud/MerchantPopup.h"
+#include "game/ui/hud/ResultWindow.h"
 #include "game/ui/hud/UIBarnItem.h"
 #include "game/ui/hud/UICurrencyBar.h"
 #include "game/ui/hud/UIHarvestSellItem.h"
@@ -15,7 +16,12 @@
 #include "game/ui/hud/UIWorldMerchantBubble.h"
 // Complete types of every injected service: registration instantiates the injection of each component.
 #include "game/frame/GlobalData.h"
+#include "game/frame/LevelFlowController.h"
+#include "game/frame/LevelSettings.h"
 #include "game/profile/IUser.h"
+#include "game/services/IHapticService.h"
+#include "game/ui/UIFader.h"
+#include "game/ui/UISystem.h"
 
 namespace furrow {
 
@@ -28,6 +34,10 @@ void RegisterHudContent(engine::ComponentRegistry& registry) {
     registry.Register<UICurrencyBar>();
     registry.Register<ChangeCharacterButton>();
     registry.Register<MerchantPopup>();
+    registry.Register<ResultWindow>();
+    registry.Register<FailWindow>();
+    registry.Register<SettingsPopup>();
+    registry.Register<SettingsButton>();
     registry.Register<UIHarvestSellItem>();
     registry.Register<UIBarnItem>();
     registry.Register<UIWorldHarvestContainer>();

@@ -1,0 +1,108 @@
+// The end-of-day windows and the settings popup. ResultWindow shows the day's reward and, on continue,
+// pays it once and loads the next level behind the fader; FailWindow is a plain full window;
+// SettingsPopup switches vibration on and off. Main thread.
+#pragma once
+
+#include "engine/content/ContentFields.h"
+#include "engine/core/Handle.h"
+#include "engine/reactive/Subscription.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "game/ui/ToggleButton.h"
+#include "game/ui/Window.h"
+
+namespace furrow {
+
+class IHapticService;
+class LevelFlowController;
+class LevelSettings;
+class UIFader;
+
+class ResultWindow final : public Window {
+public:
+    ResultWindow() = default;
+
+    bool IsPopup() const override { return false; }
+
+    void Construct(IUser& user, UISystem& uiSystem, LevelFlowController& levelFlowController,
+                   LevelSettings& levelSettings, IHapticService& hapticService, UIFader& uiFader);
+
+    engine::Button* ContinueButton() const { return _continueButton.Get(); }
+    engine::Text* CompleteRewardLabel() const { return _completeRewardLabel.Get(); }
+    void SetParts(engine::Button* continueButton, engine::Text* completeRewardLabel) {
+        _continueButton = WeakRef(continueButton);
+        _completeRewardLabel = WeakRef(completeRewardLabel);
+    }
+
+    static void Describe(engine::ContentFields<ResultWindow>& fields) {
+        fields.Inherit<Window>();
+        fields.Field("_continueButton", &ResultWindow::_continueButton).Required();
+        fields.Field("_completeRewardLabel", &ResultWindow::_completeRewardLabel);
+    }
+
+protected:
+    void Awake() override;
+    void OnShow() override;
+
+private:
+    // Pays the day's coins once per showing, then loads the next level behind the fader.
+    void Continue();
+
+    engine::Handle<engine::Button> _continueButton;
+    engine::Handle<engine::Text> _completeRewardLabel;
+    LevelFlowController* _levelFlowController = nullptr;
+    LevelSettings* _levelSettings = nullptr;
+    IHapticService* _hapticService = nullptr;
+    UIFader* _uiFader = nullptr;
+    engine::Subscription _continueClicked;
+    bool _isPaid = false;
+};
+
+class FailWindow final : public Window {
+public:
+    FailWindow() = default;
+
+    bool IsPopup() const override { return false; }
+
+    static void Describe(engine::ContentFields<FailWindow>& fields) { fields.Inherit<Window>(); }
+};
+
+class SettingsPopup final : public Window {
+public:
+    SettingsPopup() = default;
+
+    bool IsPopup() const override { return true; }
+
+    void Construct(IUser& user, UISystem& uiSystem, IHapticService& hapticService);
+
+    ToggleButton* VibrationButton() const { return _vibrationButton.Get(); }
+
+    static void Describe(engine::ContentFields<SettingsPopup>& fields) {
+        fields.Inherit<Window>();
+        fields.Field("_vibrationButton", &SettingsPopup::_vibrationButton).Required();
+    }
+
+protected:
+    void OnShow() override;
+
+private:
+    engine::Handle<ToggleButton> _vibrationButton;
+    IHapticService* _hapticService = nullptr;
+};
+
+// A button that opens the settings popup (on the main and the game windows).
+class SettingsButton final : public engine::Component {
+public:
+    SettingsButton() = default;
+
+    void Construct(UISystem& uiSystem) { _uiSystem = &uiSystem; }
+
+protected:
+    void Awake() override;
+
+private:
+    UISystem* _uiSystem = nullptr;
+    engine::Subscription _clicked;
+};
+
+} // namespace furrow
