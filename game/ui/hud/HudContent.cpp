@@ -10,14 +10,17 @@
 #include "game/ui/hud/ResultWindow.h"
 #include "game/ui/hud/UIBarnItem.h"
 #include "game/ui/hud/UICurrencyBar.h"
+#include "game/ui/hud/UICurrencyItem.h"
 #include "game/ui/hud/UIHarvestSellItem.h"
 #include "game/ui/hud/UIWorldConverterBar.h"
 #include "game/ui/hud/UIWorldHarvestContainer.h"
 #include "game/ui/hud/UIWorldMerchantBubble.h"
 // Complete types of every injected service: registration instantiates the injection of each component.
+#include "game/fields/HarvestSettings.h"
 #include "game/frame/GlobalData.h"
 #include "game/frame/LevelFlowController.h"
 #include "game/frame/LevelSettings.h"
+#include "game/profile/ITutorialData.h"
 #include "game/profile/IUser.h"
 #include "game/services/IHapticService.h"
 #include "game/ui/UIFader.h"
@@ -31,6 +34,7 @@ void RegisterHudContent(engine::ComponentRegistry& registry) {
     registry.Register<GameWindow>();
     registry.Register<UIHarvestItem>();
     registry.Register<UIHarvestContainer>();
+    registry.Register<UICurrencyCoinItem>();
     registry.Register<UICurrencyBar>();
     registry.Register<ChangeCharacterButton>();
     registry.Register<MerchantPopup>();

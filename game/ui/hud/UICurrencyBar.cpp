@@ -3,6 +3,7 @@
 #include "game/frame/GlobalData.h"
 #include "game/machines/PlayerController.h"
 #include "game/profile/IUser.h"
+#include "game/ui/Window.h"
 
 #include <utility>
 
@@ -30,12 +31,15 @@ void UICurrencyBar::OnEnable() {
             [this](const engine::Handle<PlayerController>& player) { OnPlayerChanged(player); });
     if (_user)
         _currencyChanged = _user->CurrencyChanged().Subscribe([this](CurrencyType, int) { Refresh(); });
+    // A window may have hidden an amount; showing any window shows them again, refreshed.
+    _windowShown = Window::Shown().Subscribe([this](Window&) { RefreshItems(); });
 }
 
 void UICurrencyBar::OnDisable() {
     _container.FreeAllSubscribers();
     _backpackContainer.FreeAllSubscribers();
     _currencyChanged.Dispose();
+    _windowShown.Dispose();
 }
 
 void UICurrencyBar::Visualise(HarvestType type, engine::Vec3 position, std::function<void()> callback) {
@@ -45,7 +49,14 @@ void UICurrencyBar::Visualise(HarvestType type, engine::Vec3 position, std::func
         callback();
 }
 
+void UICurrencyBar::RefreshItems() {
+    for (const auto& item : _currencyItems)
+        if (UICurrencyItem* shown = item.Get())
+            shown->Refresh();
+}
+
 void UICurrencyBar::Refresh() {
+    RefreshItems();
     if (UIHarvestContainer* container = _harvestContainer.Get())
         container->Refresh();
 }
