@@ -4,13 +4,52 @@
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
 #include "game/frame/GlobalData.h"
+#include "game/support/PoolTemplate.h"
 #include "game/ui/CameraController.h"
+
+#include <stdexcept>
 
 namespace furrow {
 
 void InGameUISystem::Construct(CameraController* cameraController, GlobalData& globalData) {
     _cameraController = WeakRef(cameraController);
     globalData.SetInGameUISystem(WeakRef(this));
+}
+
+void InGameUISystem::Awake() {
+    CreateAnnouncers();
+}
+
+void InGameUISystem::CreateAnnouncers() {
+    if (_announcers[0])
+        return;
+    const PoolTemplate source =
+        _announcerPrototype ? PoolTemplate(*_announcerPrototype) : PoolTemplate(_uiAnnouncerTemplate);
+    if (!source.IsValid())
+        return;
+    for (auto& slot : _announcers) {
+        engine::SceneObject& made = source.Instantiate(Scenes(), Object(), nullptr);
+        UIAnnouncer* announcer = made.GetComponent<UIAnnouncer>();
+        if (!announcer)
+            throw std::logic_error("InGameUISystem: " + source.Name() + " has no UIAnnouncer");
+        made.SetActive(false);
+        slot = WeakRef(announcer);
+    }
+}
+
+void InGameUISystem::FixedUpdate() {
+    for (const auto& slot : _announcers)
+        if (UIAnnouncer* announcer = slot.Get(); announcer && announcer->IsActive())
+            announcer->Refresh();
+}
+
+void InGameUISystem::ShowAnnouncer(engine::Vec3 position, const std::string& text, engine::Rgba color) {
+    CreateAnnouncers();
+    for (const auto& slot : _announcers)
+        if (UIAnnouncer* announcer = slot.Get(); announcer && !announcer->IsActive()) {
+            announcer->Setup(*this, position, text, color);
+            return;
+        }
 }
 
 const engine::Camera* InGameUISystem::GameCamera() const {

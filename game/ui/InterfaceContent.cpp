@@ -1,6 +1,7 @@
 #include "game/ui/InterfaceContent.h"
 
 #include "engine/content/ComponentRegistry.h"
+#include "game/ui/AnnouncerController.h"
 #include "game/ui/BounceButton.h"
 #include "game/ui/ChildLoopedTweenController.h"
 #include "game/ui/ChildStartTweenController.h"
@@ -10,6 +11,7 @@
 #include "game/ui/SelfLoopedTweenController.h"
 #include "game/ui/SelfSingleStartTweenController.h"
 #include "game/ui/ToggleColorButton.h"
+#include "game/ui/UIAnnouncer.h"
 #include "game/ui/UIFader.h"
 #include "game/ui/UIOverlayMessage.h"
 #include "game/ui/UISystem.h"
@@ -35,6 +37,8 @@ void RegisterInterfaceContent(engine::ComponentRegistry& registry) {
     registry.Register<UITutorialMessage>();
     registry.Register<UIWorldProgressBar>();
     registry.Register<InGameUISystem>();
+    registry.Register<UIAnnouncer>();
+    registry.Register<AnnouncerController>();
     registry.Register<Joystick>();
     registry.Register<UIJoystick>();
 }
