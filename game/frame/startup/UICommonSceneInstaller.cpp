@@ -13,6 +13,7 @@ void UICommonSceneInstaller::Describe(engine::ComponentFields<UICommonSceneInsta
     fields.Field("_uiSystem", &UICommonSceneInstaller::_uiSystem);
     fields.Field("_joystickController", &UICommonSceneInstaller::_joystickController);
     fields.Field("_currencyBar", &UICommonSceneInstaller::_currencyBar);
+    fields.Field("_announcerController", &UICommonSceneInstaller::_announcerController);
 }
 
 void UICommonSceneInstaller::Construct(engine::Container& container,
@@ -36,6 +37,8 @@ void UICommonSceneInstaller::InstallBindings(engine::Container& container,
         container.BindInstance(*joystick);
     if (UICurrencyBar* currencyBar = _currencyBar.Get())
         container.BindInstance(*currencyBar);
+    if (AnnouncerController* announcer = _announcerController.Get())
+        container.BindInstance(*announcer);
     container.Inject(levelFlowController);
 }
 

@@ -23,6 +23,7 @@
 #include "game/profile/ITutorialData.h"
 #include "game/profile/IUser.h"
 #include "game/services/IHapticService.h"
+#include "game/ui/AnnouncerController.h"
 #include "game/ui/UIFader.h"
 #include "game/ui/UISystem.h"
 

@@ -6,6 +6,7 @@
 #include "game/profile/IUser.h"
 #include "game/profile/RewardItem.h"
 #include "game/support/AudioManager.h"
+#include "game/ui/AnnouncerController.h"
 #include "game/ui/hud/HarvestIcon.h"
 
 #include <algorithm>
@@ -25,8 +26,9 @@ void UIHarvestSellItem::Describe(engine::ContentFields<UIHarvestSellItem>& field
 }
 
 void UIHarvestSellItem::Construct(GlobalData& globalData, HarvestSettings& harvestSettings, IUser& user,
-                                  AudioManager* audioManager) {
+                                  AudioManager* audioManager, AnnouncerController* announcerController) {
     _audioManager = audioManager;
+    _announcerController = announcerController;
     _globalData = &globalData;
     _harvestSettings = &harvestSettings;
     _user = &user;
@@ -102,8 +104,13 @@ void UIHarvestSellItem::Sell(std::int32_t count) {
         return;
     IHarvestBackpack* store = PlayerStore();
     store->Get(_harvestType, count);
+    const std::int32_t money = count * _config.SellingPrice;
     if (_user)
-        _user->ClaimReward(RewardItem(RewardType::Money, count * _config.SellingPrice));
+        _user->ClaimReward(RewardItem(RewardType::Money, money));
+    if (_announcerController && money > 0)
+        if (PlayerController* player = !_globalData ? nullptr : _globalData->PlayerController().Value().Get())
+            _announcerController->ShowAnnouncer(RewardType::Money, player->GetTransform().Position(),
+                                                std::string("+").append(std::to_string(money)));
     // One tick per sale until coins fly into the counter one portion at a time.
     if (_audioManager)
         _audioManager->Play2DSound(SoundType::Coin);

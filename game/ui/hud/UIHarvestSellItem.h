@@ -21,6 +21,7 @@
 
 namespace furrow {
 
+class AnnouncerController;
 class AudioManager;
 class IHarvestBackpack;
 class IUser;
@@ -30,7 +31,7 @@ public:
     UIHarvestSellItem() = default;
 
     void Construct(GlobalData& globalData, HarvestSettings& harvestSettings, IUser& user,
-                   AudioManager* audioManager);
+                   AudioManager* audioManager, AnnouncerController* announcerController);
 
     // Shows the row for `harvestType` with the slider at half the crops carried.
     void Setup(furrow::HarvestType harvestType);
@@ -75,7 +76,8 @@ private:
     GlobalData* _globalData = nullptr;
     HarvestSettings* _harvestSettings = nullptr;
     IUser* _user = nullptr;
-    AudioManager* _audioManager = nullptr; // the coin of a sale
+    AudioManager* _audioManager = nullptr;               // the coin of a sale
+    AnnouncerController* _announcerController = nullptr; // "+{0}" over the player for a sale
     engine::Subscription _sliderChanged;
     engine::Subscription _sellClicked;
 };
