@@ -16,7 +16,6 @@ namespace furrow {
 class AnnouncerController : public engine::Component {
 public:
     AnnouncerController() = default;
-    AnnouncerController(const AnnouncerController&) = default;
 
     // Throws std::invalid_argument for a reward type without a colour.
     void ShowAnnouncer(RewardType rewardType, engine::Vec3 position, const std::string& text);
@@ -27,9 +26,6 @@ public:
         fields.Field("_inGameUISystem", &AnnouncerController::_inGameUISystem).Required();
         fields.Field("_coinColor", &AnnouncerController::_coinColor);
     }
-
-protected:
-    void OnCloned(const engine::CloneMap& map) override { _inGameUISystem = map.Remap(_inGameUISystem); }
 
 private:
     engine::Handle<InGameUISystem> _inGameUISystem;

@@ -17,9 +17,6 @@ public:
     static constexpr float ShowTime = 1.0f;
 
     UIAnnouncer() = default;
-    // A copy keeps the authored parts; what it shows and its hide stay with the original.
-    UIAnnouncer(const UIAnnouncer& other)
-        : UIHud(other), _text(other._text), _appearController(other._appearController) {}
 
     void Setup(InGameUISystem& inGameUISystem, engine::Vec3 position, const std::string& text,
                engine::Rgba color);
@@ -32,12 +29,6 @@ public:
         fields.Inherit<UIHud>();
         fields.Field("_text", &UIAnnouncer::_text).Required();
         fields.Field("_appearController", &UIAnnouncer::_appearController);
-    }
-
-protected:
-    void OnCloned(const engine::CloneMap& map) override {
-        _text = map.Remap(_text);
-        _appearController = map.Remap(_appearController);
     }
 
 private:

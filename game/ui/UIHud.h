@@ -32,7 +32,6 @@ public:
 
 protected:
     UIHud() = default;
-    UIHud(const UIHud& other) : Component(other), _offset(other._offset), _lerpSpeed(other._lerpSpeed) {}
 
     void Awake() override { _transform = WeakRef(Object().GetComponent<engine::RectTransform>()); }
     void OnDisable() override { _container.FreeAllSubscribers(); }

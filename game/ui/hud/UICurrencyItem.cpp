@@ -12,12 +12,6 @@ void UICurrencyItem::Describe(engine::ContentFields<UICurrencyItem>& fields) {
     fields.Field("_sequence", &UICurrencyItem::_sequence);
 }
 
-void UICurrencyItem::OnCloned(const engine::CloneMap& map) {
-    _button = map.Remap(_button);
-    _moneyLabel = map.Remap(_moneyLabel);
-    _sequence = map.Remap(_sequence);
-}
-
 // The amount at creation is the one the label already stands for: the first refresh does not pulse.
 void UICurrencyItem::Awake() {
     _count = Count();

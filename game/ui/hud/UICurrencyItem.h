@@ -35,15 +35,10 @@ public:
 
 protected:
     UICurrencyItem() = default;
-    // A copy keeps the authored parts; the amount shown and the click stay with the original.
-    UICurrencyItem(const UICurrencyItem& other)
-        : Component(other), _user(other._user), _button(other._button), _moneyLabel(other._moneyLabel),
-          _sequence(other._sequence) {}
 
     void Awake() override;
     void Start() override;
     void OnDestroy() override { _clicked.Dispose(); }
-    void OnCloned(const engine::CloneMap& map) override;
 
     IUser* _user = nullptr;
 
@@ -59,7 +54,6 @@ private:
 class UICurrencyCoinItem final : public UICurrencyItem {
 public:
     UICurrencyCoinItem() = default;
-    UICurrencyCoinItem(const UICurrencyCoinItem& other) = default;
 
     void Construct(IUser& user) { _user = &user; }
 
