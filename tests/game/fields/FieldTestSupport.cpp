@@ -16,7 +16,7 @@ namespace fields_test {
 namespace {
 
 template <class T>
-T FromJson(const std::string& text) {
+T FieldFromJson(const std::string& text) {
     T value;
     ReadContent(ParseJson(text), value, ContentReadContext("test"));
     return value;
@@ -26,7 +26,7 @@ T FromJson(const std::string& text) {
 
 SowingTileSettings TestTileSettings(float transitionTime) {
     const std::string t = std::to_string(transitionTime);
-    return FromJson<SowingTileSettings>(R"({
+    return FieldFromJson<SowingTileSettings>(R"({
       "_sowingTileConfigs": [
         {"Type": "Planting", "Color": [1, 0, 0, 1], "TransitionTime": )" +
                                         t + R"(},
@@ -51,7 +51,7 @@ SowingTileSettings TestTileSettings(float transitionTime) {
 HarvestSettings TestHarvestSettings(int harvestMin, int harvestMax) {
     const std::string range =
         R"({"Min": )" + std::to_string(harvestMin) + R"(, "Max": )" + std::to_string(harvestMax) + "}";
-    return FromJson<HarvestSettings>(R"({
+    return FieldFromJson<HarvestSettings>(R"({
       "_harvestConfigs": [{"Type": "Wheat", "SellingPrice": 7, "HarvestCount": )" +
                                      range + R"(},
                           {"Type": "Corn", "SellingPrice": 12, "HarvestCount": )" +
