@@ -2,8 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "game/fields/HarvestSettings.h"
-
-#include <string>
+#include "game/ui/hud/HarvestIcon.h"
 
 namespace furrow {
 
@@ -11,9 +10,7 @@ void UIHarvestItem::Refresh(furrow::HarvestType harvestType, std::int32_t count)
     Object().SetActive(true);
     if (_harvestType != harvestType) {
         _harvestType = harvestType;
-        const HarvestVisualConfig* visual =
-            _harvestSettings ? _harvestSettings->GetVisualConfig(harvestType) : nullptr;
-        _iconName = visual ? visual->Icon : std::string();
+        _iconName = HarvestIcon::Show(_harvestImage.Get(), _harvestSettings, harvestType);
     }
     if (count != _count) {
         _count = count;

@@ -17,7 +17,10 @@
 #include "tests/support/ShippedContent.h"
 
 #include <filesystem>
+#include <iterator>
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace engine;
 using namespace furrow;
@@ -94,4 +97,37 @@ TEST_F(AuthoredHarvest, TheCurrencyBarBuildsItsCountersAndFliesCropsIntoThem) {
     counters.Visualise(HarvestType::Wheat, Vec3(270, 700, 0.5f), [&] { ++landed; });
     Run(1.0f);
     EXPECT_EQ(landed, 1);
+}
+
+TEST_F(AuthoredHarvest, EachCropCounterShowsItsCropsOwnDrawingOverAClearBadge) {
+    SpawnPlayer(Vec3(0));
+    SceneObject& bar = Build("UI/CurrencyBar", ui);
+    UIHarvestContainer& counters = *bar.GetComponent<UICurrencyBar>()->HarvestContainer();
+    auto& store =
+        static_cast<harvest_test::TestPlayer&>(*globalData.PlayerController().Value().Get()).Store();
+    const HarvestType crops[] = {HarvestType::Wheat, HarvestType::Corn, HarvestType::Sunflower,
+                                 HarvestType::Tomato};
+    for (HarvestType crop : crops)
+        store.Collect(crop);
+    store.Collect(HarvestType::Wheat_Flour);
+
+    for (size_t i = 0; i < std::size(crops); ++i) {
+        const UIHarvestItem& counter = *counters.HarvestItems()[i];
+        SceneObject* icon = counter.FlyPoint() ? &counter.FlyPoint()->Object() : nullptr;
+        ASSERT_NE(icon, nullptr);
+        SceneObject* drawings = icon->Find("Icons");
+        ASSERT_NE(drawings, nullptr) << counter.IconName();
+        std::vector<std::string> shown;
+        for (size_t d = 0; d < drawings->ChildCount(); ++d)
+            if (drawings->Child(d).ActiveSelf())
+                shown.push_back(drawings->Child(d).Name());
+        EXPECT_EQ(shown, std::vector<std::string>{counter.IconName()}) << "only the crop's own drawing";
+        SceneObject* drawing = drawings->Find(counter.IconName());
+        ASSERT_NE(drawing, nullptr);
+        EXPECT_GE(drawing->GetComponentsInChildren<UiImage>().size(), 3u) << counter.IconName();
+        EXPECT_EQ(icon->GetComponent<UiImage>()->Color().a, 0.0f) << "no disc behind a drawn crop";
+    }
+    // A product without a drawing keeps its coloured badge.
+    const UIHarvestItem& flour = *counters.HarvestItems()[std::size(crops)];
+    EXPECT_GT(flour.FlyPoint()->Object().GetComponent<UiImage>()->Color().a, 0.0f);
 }
