@@ -100,6 +100,7 @@ TEST_F(AuthoredHarvest, TheCurrencyBarBuildsItsCountersAndFliesCropsIntoThem) {
 }
 
 TEST_F(AuthoredHarvest, EachCropCounterShowsItsCropsOwnDrawingOverAClearBadge) {
+    harvestSettings = *library->LoadSettings<HarvestSettings>(); // the shipped crops and their icons
     SpawnPlayer(Vec3(0));
     SceneObject& bar = Build("UI/CurrencyBar", ui);
     UIHarvestContainer& counters = *bar.GetComponent<UICurrencyBar>()->HarvestContainer();

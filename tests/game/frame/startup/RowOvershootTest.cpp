@@ -31,9 +31,13 @@ namespace {
 
 class TutorialFarm {
 public:
-    TutorialFarm() {
+    static GameOptions Options(const testing_support::TempDir& data) {
+        GameOptions options;
         options.contentDir = testing_support::ShippedContentDir();
         options.dataDir = data.Path();
+        return options;
+    }
+    TutorialFarm() {
         game.Loop().SetFixedFrameDelta(1.0f / 60.0f);
         events.SetScreenSize({540, 960});
         game.Boot();
@@ -71,7 +75,7 @@ public:
     }
 
     testing_support::TempDir data;
-    GameOptions options;
+    GameOptions options = Options(data);
     Game game{options};
     engine::EventSystem events{game.Scenes()};
     engine::Input input;
