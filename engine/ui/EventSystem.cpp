@@ -34,7 +34,7 @@ void GraphicRaycaster::OnDisable() {
 
 void GraphicRaycaster::Raycast(Vec2 screen, std::vector<RaycastResult>& out) const {
     const Canvas* canvas = detail::Find<Canvas>(Object());
-    if (!canvas || !canvas->Enabled())
+    if (!canvas || !canvas->Enabled() || !IsAcceptingPointers())
         return;
     std::optional<UiCameraView> camera = canvas->EventCamera();
     bool world = !canvas->IsScreenSpace();
@@ -165,7 +165,8 @@ void Call(const HandlerList& handlers, Fn& fn) {
         Component* c = handlers.At(i);
         if (!c || !c->IsActiveAndEnabled())
             continue;
-        c->Object().GetScene().Manager().Guard(c->Object().Path(), "pointer event", [&] { fn(*dynamic_cast<H*>(c)); });
+        c->Object().GetScene().Manager().Guard(c->Object().Path(), "pointer event",
+                                               [&] { fn(*dynamic_cast<H*>(c)); });
     }
 }
 

@@ -107,6 +107,8 @@ public:
     // Hits of raycasters with a higher priority come first. Screen-space canvases use their sorting
     // order; world-space ones come after every screen-space canvas unless a subclass says otherwise.
     virtual int SortOrderPriority() const;
+    // Whether it takes pointers now; a subclass may stand down for a while (its canvas still draws).
+    virtual bool IsAcceptingPointers() const { return true; }
     // World-space panels seen from behind are not hit.
     bool IgnoreReversedGraphics() const { return _ignoreReversed; }
     void SetIgnoreReversedGraphics(bool ignore) { _ignoreReversed = ignore; }

@@ -44,9 +44,7 @@ void Merchant::Awake() {
 }
 
 void Merchant::OnDestroy() {
-    if (_isBubbleActive && _worldMerchantBubble)
-        _worldMerchantBubble->Hide();
-    _isBubbleActive = false;
+    SetBubble(false);
     ActivatableArea::OnDestroy();
 }
 
@@ -72,15 +70,26 @@ void Merchant::SetBubble(bool isActive) {
     if (isActive == _isBubbleActive || !_worldMerchantBubble)
         return;
     _isBubbleActive = isActive;
-    if (isActive)
+    WorldButton* button = _worldMerchantBubble->Button();
+    if (isActive) {
         _worldMerchantBubble->Setup(GetTransform(), _harvestTypes);
-    else
+        // A tap on the bubble trades at once, also after the popup was closed in the area.
+        if (button)
+            button->Setup([this] { OpenPopup(); });
+    } else {
+        if (button)
+            button->Setup({});
         _worldMerchantBubble->Hide();
+    }
+}
+
+void Merchant::OpenPopup() {
+    if (_uiSystem)
+        _uiSystem->ShowWindow<MerchantPopup>({{UIKeys::MerchantHarvestTypesData, _harvestTypes}});
 }
 
 void Merchant::OnInteracted(IBackpack&) {
-    if (_uiSystem)
-        _uiSystem->ShowWindow<MerchantPopup>({{UIKeys::MerchantHarvestTypesData, _harvestTypes}});
+    OpenPopup();
 }
 
 } // namespace furrow

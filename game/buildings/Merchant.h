@@ -1,6 +1,6 @@
 // The merchant: a trader who turns to face a player coming close, a bubble over the stall listing the
-// crops it buys, and an area that opens the merchant popup with those crops. The merchant itself
-// moves no harvest; the popup sells from the player's store.
+// crops it buys, and an area that opens the merchant popup with those crops (so does a tap on the
+// bubble). The merchant itself moves no harvest; the popup sells from the player's store.
 // Lives in the level scene. Main thread; the trader and the bubble follow the player each frame.
 #pragma once
 
@@ -52,6 +52,7 @@ protected:
 
 private:
     void SetBubble(bool isActive);
+    void OpenPopup();
 
     std::vector<HarvestType> _harvestTypes;        // authored, in display order
     engine::Transform* _traderTransform = nullptr; // authored, in the merchant's own tree

@@ -17,6 +17,7 @@
 #include "game/ui/UISystem.h"
 #include "game/ui/UITutorialMessage.h"
 #include "game/ui/UIWorldProgressBar.h"
+#include "game/ui/WorldButton.h"
 
 namespace furrow {
 
@@ -36,6 +37,7 @@ void RegisterInterfaceContent(engine::ComponentRegistry& registry) {
     registry.Register<UIOverlayMessage>();
     registry.Register<UITutorialMessage>();
     registry.Register<UIWorldProgressBar>();
+    registry.Register<WorldButton>();
     registry.Register<InGameUISystem>();
     registry.Register<UIAnnouncer>();
     registry.Register<AnnouncerController>();

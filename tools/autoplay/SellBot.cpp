@@ -16,8 +16,11 @@
 #include "game/machines/PlayerController.h"
 #include "game/profile/IUser.h"
 #include "game/ui/UISystem.h"
+#include "game/ui/hud/GameWindow.h"
 #include "game/ui/hud/MerchantPopup.h"
+#include "game/ui/hud/UIWorldMerchantBubble.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace furrow::autoplay {
@@ -73,17 +76,12 @@ void SellBot::BeforeInput(engine::Input& input) {
             _firstTouch = Now();
     if (Now() > _timeout) {
         _thumb.Lift(input);
-        const char* phases[] = {"playing the field",
-                                "walking to the converter",
-                                "unloading the crop",
-                                "waiting for the batches",
-                                "walking to the products",
-                                "picking the products up",
-                                "walking to the merchant",
-                                "waiting for the popup",
-                                "selling",
-                                "checking the sale",
-                                ""};
+        const char* phases[] = {"playing the field",       "walking to the converter",
+                                "unloading the crop",      "waiting for the batches",
+                                "walking to the products", "picking the products up",
+                                "walking to the merchant", "tapping the merchant's bubble",
+                                "waiting for the popup",   "selling",
+                                "checking the sale",       ""};
         Finish(1, "timed out after " + std::to_string(static_cast<int>(_timeout)) + " game seconds while " +
                       phases[static_cast<int>(_phase)]);
         return;
@@ -122,6 +120,9 @@ void SellBot::BeforeInput(engine::Input& input) {
         break;
     case Phase::WalkToMerchant:
         WalkToMerchant(input);
+        break;
+    case Phase::TapBubble:
+        TapBubble(input);
         break;
     case Phase::WaitForPopup:
         WaitForPopup(input);
@@ -231,7 +232,8 @@ void SellBot::PickUp(engine::Input& input) {
     _phase = Phase::WalkToMerchant;
 }
 
-// Along the road: to the crossing, up the east spur, into the area in front of the stall.
+// Along the road: to the crossing, up the east spur, to a stride short of the area in front of the stall,
+// where the bubble over it shows: the popup the bot sells in is the one its tap opens.
 void SellBot::WalkToMerchant(engine::Input& input) {
     if (!_merchant) {
         engine::SceneManager& scenes = _game.Scenes();
@@ -243,18 +245,42 @@ void SellBot::WalkToMerchant(engine::Input& input) {
         }
         const Vec3 at = _merchant->GetTransform().Position();
         Vec3 area = at;
-        if (const auto* box = _merchant->Object().GetComponent<engine::BoxCollider>())
+        float nearEdge = area.z;
+        if (const auto* box = _merchant->Object().GetComponent<engine::BoxCollider>()) {
             area += box->Center();
+            nearEdge = area.z - box->Size().z * 0.5f;
+        }
         // From the field by the crossing; from the converter along the road it already walks.
         if (_route.empty())
             _route = {{0, 10}};
-        _route.insert(_route.end(), {{area.x, 12}, {area.x, area.z}});
+        _route.insert(_route.end(), {{area.x, 12}, {area.x, std::max(12.0f, nearEdge - 1.5f)}});
         Say("to the merchant");
     }
     if (!FollowRoute(input))
         return;
     _waitFrames = 0;
-    _phase = Phase::WaitForPopup;
+    _phase = Phase::TapBubble;
+}
+
+void SellBot::TapBubble(engine::Input& input) {
+    _thumb.Lift(input);
+    const UIWorldMerchantBubble* bubble = _game.Container().TryResolve<UIWorldMerchantBubble>();
+    const WorldButton* button = bubble ? bubble->Button() : nullptr;
+    const auto* rect = button ? button->GetComponent<engine::RectTransform>() : nullptr;
+    if (!rect) {
+        Finish(1, "the merchant's bubble has no button");
+        return;
+    }
+    // Shown once the player is near and the game window is in front (the bubble takes taps only then).
+    const UISystem* ui = _game.Container().TryResolve<UISystem>();
+    if (!bubble->IsShown() || !ui || !dynamic_cast<const GameWindow*>(ui->Current()) || ++_waitFrames < 10)
+        return;
+    if (_waitFrames == 10)
+        Say("tapping the merchant's bubble");
+    if (_thumb.Tap(input, *rect)) {
+        _waitFrames = 0;
+        _phase = Phase::WaitForPopup;
+    }
 }
 
 void SellBot::WaitForPopup(engine::Input& input) {

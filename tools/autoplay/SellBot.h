@@ -1,5 +1,6 @@
-// The `sell` bot: plays one field cycle (the field-cycle bot), walks from the field to the merchant,
-// stands in its area with the stick released until the merchant popup opens, and taps SELL ALL. It
+// The `sell` bot: plays one field cycle (the field-cycle bot), walks from the field toward the merchant,
+// stops short of its area where the bubble over the stall shows, taps the bubble (a world button) to
+// open the merchant popup, and taps SELL ALL. It
 // succeeds when the wallet rose by every carried crop the merchant buys times its price and those crops
 // left the store. The `convert` bot first takes the crop to the converter's input area, waits for the
 // batches, picks the product up in the output area, and sells that. One line per step. Main thread;
@@ -42,6 +43,7 @@ private:
         ToOutput,
         PickUp,
         WalkToMerchant,
+        TapBubble,
         WaitForPopup,
         SellAll,
         CheckSale,
@@ -55,6 +57,7 @@ private:
     // Steps along _route; true once at its end, with the stick lifted.
     bool FollowRoute(engine::Input& input);
     void WalkToMerchant(engine::Input& input);
+    void TapBubble(engine::Input& input);
     void WaitForPopup(engine::Input& input);
     void SellAll(engine::Input& input);
     void CheckSale();

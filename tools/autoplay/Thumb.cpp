@@ -7,6 +7,7 @@
 #include "game/ui/JoystickController.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace furrow::autoplay {
 
@@ -69,7 +70,15 @@ void Thumb::Lift(engine::Input& input) {
 
 bool Thumb::Tap(engine::Input& input, const engine::RectTransform& rect) {
     const auto corners = rect.WorldCorners();
-    const Vec2 at((corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f);
+    Vec2 at((corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f);
+    // A panel in the world is where the game's camera shows it.
+    if (const auto* canvas = rect.Object().GetComponentInParent<engine::Canvas>();
+        canvas && !canvas->IsScreenSpace()) {
+        const std::optional<engine::UiCameraView> camera = canvas->EventCamera();
+        if (!camera)
+            return false;
+        at = Vec2(camera->WorldToScreenPoint((corners[0] + corners[2]) * 0.5f));
+    }
     if (_tapping) {
         input.PointerUp(kTapPointer, at);
         _tapping = false;

@@ -27,7 +27,8 @@ public:
     void Steer(engine::Input& input, engine::Vec2 worldDirection);
     void Lift(engine::Input& input);
     bool IsHolding() const { return _holding; }
-    // Presses the middle of `rect` this frame and lifts the next; true on the frame the tap is complete.
+    // Presses the middle of `rect` this frame and lifts the next; true on the frame the tap is complete. A
+    // rectangle on a world panel is pressed where the game's camera shows it (never, without a camera).
     bool Tap(engine::Input& input, const engine::RectTransform& rect);
     // The screen the joystick measures its travel on.
     engine::Vec2 Screen() const;

@@ -15,6 +15,7 @@
 #include "game/ui/hud/UIWorldConverterBar.h"
 #include "game/ui/hud/UIWorldHarvestContainer.h"
 #include "game/ui/hud/UIWorldMerchantBubble.h"
+#include "game/ui/hud/WorldRaycaster.h"
 // Complete types of every injected service: registration instantiates the injection of each component.
 #include "game/fields/HarvestSettings.h"
 #include "game/frame/GlobalData.h"
@@ -50,6 +51,7 @@ void RegisterHudContent(engine::ComponentRegistry& registry) {
     registry.Register<UIConverterHarvestItem>();
     registry.Register<UIConverterBar>();
     registry.Register<UIWorldConverterBar>();
+    registry.Register<WorldRaycaster>();
     // The visible stick lives below the hud and cannot name the game window; it hears of it from here.
     UIJoystick::SetWindowShownSubscriber([](std::function<void(bool)> handler) {
         return Window::Shown().Subscribe([handler = std::move(handler)](Window& window) {

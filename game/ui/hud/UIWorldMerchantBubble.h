@@ -1,6 +1,6 @@
 // game/ui/UIWorldMerchantBubble: the bubble over the merchant showing the crops it buys, one icon slot
-// per crop. A process-wide service made hidden at start-up; the merchant moves it over itself while the
-// player is near. Main thread.
+// per crop; the bubble is a world button the merchant sets up to open its popup. A process-wide service
+// made hidden at start-up; the merchant moves it over itself while the player is near. Main thread.
 #pragma once
 
 #include "engine/base/Math.h"
@@ -11,6 +11,7 @@
 #include "game/fields/HarvestSettings.h"
 #include "game/frame/HarvestType.h"
 #include "game/frame/ServiceBehaviour.h"
+#include "game/ui/WorldButton.h"
 
 #include <string>
 #include <vector>
@@ -31,6 +32,8 @@ public:
     void Setup(engine::Transform& target, const std::vector<HarvestType>& harvests);
     void Hide() { Object().SetActive(false); }
 
+    // Null when the template has none.
+    WorldButton* Button() const { return _button.Get(); }
     bool IsShown() const { return Object().ActiveSelf(); }
     // The icon names the slots show, shown slots only.
     const std::vector<std::string>& ShownIcons() const { return _shownIcons; }
@@ -44,6 +47,7 @@ public:
     static void Describe(engine::ContentFields<UIWorldMerchantBubble>& fields) {
         fields.Field("_offset", &UIWorldMerchantBubble::_offset);
         fields.Field("_images", &UIWorldMerchantBubble::_images);
+        fields.Field("_button", &UIWorldMerchantBubble::_button);
     }
 
 protected:
@@ -55,6 +59,7 @@ protected:
 private:
     engine::Vec3 _offset{0.0f};
     std::vector<engine::Handle<engine::UiImage>> _images;
+    engine::Handle<WorldButton> _button;
     HarvestSettings* _harvestSettings = nullptr;
     std::vector<std::string> _shownIcons;
 };

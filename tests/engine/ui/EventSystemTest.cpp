@@ -75,6 +75,13 @@ public:
     int SortOrderPriority() const override { return 1; }
 };
 
+// The same, standing down while `*standDown` holds.
+class PausedRaycaster : public FirstRaycaster {
+public:
+    bool IsAcceptingPointers() const override { return !standDown || !*standDown; }
+    const bool* standDown = nullptr;
+};
+
 } // namespace
 
 class EventRouting : public UiScene {
@@ -338,6 +345,22 @@ TEST_F(WorldRouting, ScreenCanvasesComeFirstUnlessTheWorldRaycasterSaysOtherwise
     WorldPanel<FirstRaycaster>("FirstBubble", &first);
     Tap(p);
     EXPECT_EQ(first, 1);
+    EXPECT_EQ(screen, 1);
+}
+
+TEST_F(WorldRouting, ARaycasterStandingDownLetsThePointerThroughToWhatIsBelow) {
+    int screen = 0, world = 0;
+    MakeButton(*canvasObject, "Screen", &screen);
+    SceneObject& panel = WorldPanel<PausedRaycaster>("Bubble", &world);
+    bool standDown = true;
+    panel.GetComponent<PausedRaycaster>()->standDown = &standDown;
+    const Vec2 p = Vec2(Camera().WorldToScreenPoint(Vec3(0)));
+    Tap(p);
+    EXPECT_EQ(screen, 1);
+    EXPECT_EQ(world, 0);
+    standDown = false;
+    Tap(p);
+    EXPECT_EQ(world, 1);
     EXPECT_EQ(screen, 1);
 }
 
