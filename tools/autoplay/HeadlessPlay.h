@@ -31,6 +31,7 @@ public:
 
     Game& GetGame() { return *_game; }
     Autoplay& Bot() { return *_bot; }
+    engine::EventSystem& Events() { return *_events; }
 
 private:
     engine::RenderResources _resources;

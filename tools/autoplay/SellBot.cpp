@@ -68,6 +68,16 @@ MerchantPopup* SellBot::OpenPopup() const {
     return popup && popup->Object().ActiveInHierarchy() ? popup : nullptr;
 }
 
+const char* SellBot::Activity() const {
+    const char* phases[] = {"playing the field",       "walking to the converter",
+                            "unloading the crop",      "waiting for the batches",
+                            "walking to the products", "picking the products up",
+                            "walking to the merchant", "tapping the merchant's bubble",
+                            "waiting for the popup",   "selling",
+                            "checking the sale",       ""};
+    return phases[static_cast<int>(_phase)];
+}
+
 void SellBot::BeforeInput(engine::Input& input) {
     if (_phase == Phase::Done)
         return;
@@ -76,14 +86,8 @@ void SellBot::BeforeInput(engine::Input& input) {
             _firstTouch = Now();
     if (Now() > _timeout) {
         _thumb.Lift(input);
-        const char* phases[] = {"playing the field",       "walking to the converter",
-                                "unloading the crop",      "waiting for the batches",
-                                "walking to the products", "picking the products up",
-                                "walking to the merchant", "tapping the merchant's bubble",
-                                "waiting for the popup",   "selling",
-                                "checking the sale",       ""};
         Finish(1, "timed out after " + std::to_string(static_cast<int>(_timeout)) + " game seconds while " +
-                      phases[static_cast<int>(_phase)]);
+                      Activity());
         return;
     }
     switch (_phase) {

@@ -33,6 +33,7 @@ public:
     void BeforeInput(engine::Input& input) override;
     bool IsDone() const override { return _phase == Phase::Done; }
     int ExitCode() const override { return _exitCode; }
+    const char* Activity() const override;
 
 private:
     enum class Phase {

@@ -2,10 +2,14 @@
 #include "game/ui/EmptyGraphics.h"
 #include "game/ui/ToggleButton.h"
 #include "game/ui/ToggleColorButton.h"
+#include "game/ui/WorldButton.h"
 #include "tests/game/ui/UiTestSupport.h"
+#include "tests/support/LogCapture.h"
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+
+#include <algorithm>
 
 using namespace engine;
 using namespace furrow;
@@ -102,6 +106,45 @@ TEST_F(Buttons, BounceButtonClicksWhenReleasedOnItAndReleasesWhenDeactivatedPres
     o.SetActive(false);
     EXPECT_FALSE(button.IsPressed());
     EXPECT_EQ(released, 1);
+}
+
+TEST_F(Buttons, WorldButtonSpringsBackWithABounceWhenThePressLeavesItAndRunsItsActionOnAClick) {
+    SceneObject& o = AddButtonObject("Bubble");
+    o.SetActive(false);
+    auto& button = o.AddComponent<WorldButton>();
+    button.SetScaleReference(0.8f);
+    button.SetScaleObjects({WeakRef(o.GetComponent<RectTransform>())});
+    o.SetActive(true);
+    int actions = 0;
+    testing_support::LogCapture log;
+    Send(PointerEvent::Type::Down, kCentre);
+    Send(PointerEvent::Type::Up, kCentre);
+    EXPECT_EQ(log.Count(LogLevel::Info, "Clicked"), 1) << "a click with no action set is only logged";
+    button.Setup([&] { ++actions; });
+    loop.GetTime().timeScale = 0; // the squash runs on unscaled time
+
+    Send(PointerEvent::Type::Down, kCentre);
+    Frames(2);
+    EXPECT_NEAR(o.GetTransform().LocalScale().x, 0.8f, 1e-4);
+    Send(PointerEvent::Type::Move, kCentre + Vec2(0, 300)); // off it: the pointer exits
+    float highest = 0;
+    for (int i = 0; i < 6; ++i) {
+        Frames(1);
+        highest = std::max(highest, o.GetTransform().LocalScale().x);
+    }
+    EXPECT_GT(highest, 1.0f) << "an elastic spring overshoots";
+    EXPECT_NEAR(o.GetTransform().LocalScale().x, 1.0f, 1e-4);
+    Send(PointerEvent::Type::Up, kCentre + Vec2(0, 300));
+    EXPECT_EQ(actions, 0) << "a press that left the button is no click";
+
+    Send(PointerEvent::Type::Down, kCentre);
+    Send(PointerEvent::Type::Up, kCentre);
+    EXPECT_EQ(actions, 1);
+    EXPECT_EQ(log.Count(LogLevel::Info, "Clicked"), 2);
+    button.Setup({});
+    Send(PointerEvent::Type::Down, kCentre);
+    Send(PointerEvent::Type::Up, kCentre);
+    EXPECT_EQ(actions, 1) << "cleared";
 }
 
 TEST_F(Buttons, ToggleShowsTheStateItsFunctionReturns) {

@@ -36,6 +36,7 @@ TEST(Autoplay, SellPlaysAFieldWalksToTheMerchantAndSellsTheCropForItsPrice) {
     ASSERT_EQ(run.exitCode, 0) << run.output;
     size_t at = 0;
     for (const char* line : {"autoplay: crop 60 Wheat in the store", "autoplay: to the merchant",
+                             "autoplay: tapping the merchant's bubble",
                              "autoplay: merchant popup open with 5 crops; carrying 60 Wheat at 10",
                              "autoplay: sold 60 Wheat at 10 for 600 money"}) {
         at = run.output.find(line, at);
