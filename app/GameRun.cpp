@@ -76,9 +76,11 @@ int RunGame(const Options& options) {
         graphics = StartGraphics(resources);
         if (!graphics)
             return 2;
-        // The joystick steers from the keyboard too on a desktop.
-        game.Container().BindInstance(app->GetInput());
+        game.DebugPanel().InitializeRenderer(graphics->renderer->IsGles());
     }
+    // The joystick steers from the keyboard too on a desktop, and the debug menu's keys read it (a bot
+    // presses them headless).
+    game.Container().BindInstance(app->GetInput());
     try {
         game.Boot();
     } catch (const std::exception& failure) {
@@ -117,7 +119,10 @@ int RunGame(const Options& options) {
             input.RequestQuit();
         world.SetViewportSize(screenSize());
         events.SetScreenSize(screenSize());
-        events.Process(input);
+        // The open debug panel takes the touches that land on it; the game hears the rest.
+        game.DebugPanel().Frame(input, screenSize(), game.Loop().GetTime().unscaledDeltaTime);
+        if (!game.DebugPanel().WantsPointer())
+            events.Process(input);
     };
     engine::RenderFrame frame;
     bool wrote = options.screenshot.empty() || app->IsHeadless();
@@ -137,6 +142,7 @@ int RunGame(const Options& options) {
         const int width = static_cast<int>(info.drawableSize.x);
         const int height = static_cast<int>(info.drawableSize.y);
         graphics->renderer->Render(frame, width, height);
+        game.DebugPanel().Render();
         if ((info.last || autoplay.EndsAfterThisFrame()) && !options.screenshot.empty())
             wrote = engine::WritePng(options.screenshot, graphics->renderer->ReadPixels(width, height));
     };

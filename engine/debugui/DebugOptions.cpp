@@ -22,8 +22,8 @@ void DebugOptions::AddBool(std::string category, std::string name, std::function
         {std::move(category), std::move(name), Accessor<bool>{std::move(get), std::move(set), false, false}});
 }
 
-void DebugOptions::AddCommand(std::string name, std::function<void()> run) {
-    _commands.push_back({std::move(name), std::move(run)});
+void DebugOptions::AddCommand(std::string name, std::function<void()> run, std::string confirmation) {
+    _commands.push_back({std::move(name), std::move(run), std::move(confirmation)});
 }
 
 std::vector<std::string> DebugOptions::Categories() const {

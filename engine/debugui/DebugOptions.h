@@ -29,6 +29,8 @@ public:
     struct Command {
         std::string name;
         std::function<void()> run;
+        // Non-empty: the panel's button asks this question first and runs only on "Yes".
+        std::string confirmation;
     };
 
     explicit DebugOptions(std::string title = "Options") : _title(std::move(title)) {}
@@ -39,7 +41,7 @@ public:
                 std::function<void(int)> set = {}, int min = 0, int max = 0);
     void AddBool(std::string category, std::string name, std::function<bool()> get,
                  std::function<void(bool)> set = {});
-    void AddCommand(std::string name, std::function<void()> run);
+    void AddCommand(std::string name, std::function<void()> run, std::string confirmation = {});
 
     const std::string& Title() const { return _title; }
     const std::vector<Property>& Properties() const { return _properties; }
@@ -47,7 +49,7 @@ public:
     // Categories in the order their first property was added.
     std::vector<std::string> Categories() const;
 
-    // Runs a command by name; false when there is none.
+    // Runs a command by name, without asking; false when there is none.
     bool Run(const std::string& command) const;
 
 private:

@@ -137,6 +137,38 @@ void DebugPanel::Render() {
         ImGui_ImplOpenGL3_RenderDrawData(data);
 }
 
+// A command that throws must not take the panel (or the frame) down with it.
+void DebugPanel::RunCommand(const DebugOptions::Command& command) {
+    if (!command.run)
+        return;
+    try {
+        command.run();
+    } catch (const std::exception& e) {
+        LogError("debug panel: command " + command.name + ": " + e.what());
+    }
+}
+
+// The question as a modal over the panel; true in the frame "Yes" is pressed.
+bool DebugPanel::Confirmed(const DebugOptions::Command& command, bool pressed,
+                           const std::function<void(const std::string&)>& record) {
+    const std::string id = command.confirmation + "##" + command.name;
+    if (pressed)
+        ImGui::OpenPopup(id.c_str());
+    bool yes = false;
+    if (ImGui::BeginPopupModal(id.c_str(), nullptr, ImGuiWindowFlags_AlwaysAutoResize)) {
+        ImGui::TextUnformatted(command.confirmation.c_str());
+        yes = ImGui::Button("Yes", ImVec2(160, 0));
+        record(command.name + "/Yes");
+        ImGui::SameLine();
+        bool no = ImGui::Button("No", ImVec2(160, 0));
+        record(command.name + "/No");
+        if (yes || no)
+            ImGui::CloseCurrentPopup();
+        ImGui::EndPopup();
+    }
+    return yes;
+}
+
 void DebugPanel::Build(Vec2 size) {
     _itemRects.clear();
     auto record = [&](const std::string& label) {
@@ -151,6 +183,18 @@ void DebugPanel::Build(Vec2 size) {
         for (const auto& options : _options) {
             ImGui::PushID(options.get());
             ImGui::TextUnformatted(options->Title().c_str());
+            // The buttons first: on a phone they are what the panel is opened for.
+            if (!options->Commands().empty() &&
+                ImGui::CollapsingHeader("Commands", ImGuiTreeNodeFlags_DefaultOpen)) {
+                for (const auto& c : options->Commands()) {
+                    bool pressed = ImGui::Button(c.name.c_str(), ImVec2(-1, 0));
+                    record(c.name);
+                    if (!c.confirmation.empty())
+                        pressed = Confirmed(c, pressed, record);
+                    if (pressed)
+                        RunCommand(c);
+                }
+            }
             for (const auto& category : options->Categories()) {
                 if (!ImGui::CollapsingHeader(category.c_str(), ImGuiTreeNodeFlags_DefaultOpen))
                     continue;
@@ -160,6 +204,12 @@ void DebugPanel::Build(Vec2 size) {
                     const char* label = p.name.c_str();
                     if (const auto* f = std::get_if<DebugOptions::Accessor<float>>(&p.value)) {
                         float v = f->get ? f->get() : 0.0f;
+                        // No setter: shown as text, so nothing looks editable that is not.
+                        if (!f->set) {
+                            ImGui::Text("%s  %.3f", label, v);
+                            record(p.name);
+                            continue;
+                        }
                         bool changed = f->min < f->max ? ImGui::SliderFloat(label, &v, f->min, f->max)
                                                        : ImGui::DragFloat(label, &v, 0.01f);
                         record(p.name);
@@ -167,6 +217,11 @@ void DebugPanel::Build(Vec2 size) {
                             f->set(v);
                     } else if (const auto* i = std::get_if<DebugOptions::Accessor<int>>(&p.value)) {
                         int v = i->get ? i->get() : 0;
+                        if (!i->set) {
+                            ImGui::Text("%s  %d", label, v);
+                            record(p.name);
+                            continue;
+                        }
                         bool changed = i->min < i->max ? ImGui::SliderInt(label, &v, i->min, i->max)
                                                        : ImGui::DragInt(label, &v);
                         record(p.name);
@@ -178,21 +233,6 @@ void DebugPanel::Build(Vec2 size) {
                         record(p.name);
                         if (changed && b->set)
                             b->set(v);
-                    }
-                }
-            }
-            if (!options->Commands().empty() &&
-                ImGui::CollapsingHeader("Commands", ImGuiTreeNodeFlags_DefaultOpen)) {
-                for (const auto& c : options->Commands()) {
-                    bool pressed = ImGui::Button(c.name.c_str(), ImVec2(-1, 0));
-                    record(c.name);
-                    // A command that throws must not take the panel (or the frame) down with it.
-                    if (pressed && c.run) {
-                        try {
-                            c.run();
-                        } catch (const std::exception& e) {
-                            LogError("debug panel: command " + c.name + ": " + e.what());
-                        }
                     }
                 }
             }

@@ -10,6 +10,7 @@
 #include "engine/debugui/DebugOptions.h"
 #include "engine/reactive/Event.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -51,11 +52,15 @@ public:
     // True while the open panel is under the pointer or holds it: the game should ignore that touch.
     bool WantsPointer() const { return _wantsPointer; }
 
-    // Where a labelled field or button was last laid out, in pixels (y down); for tests and bots.
+    // Where a labelled field or button was last laid out, in pixels (y down); for tests and bots. The
+    // answers of a command's confirmation are "<command>/Yes" and "<command>/No" while it is asked.
     std::optional<std::pair<Vec2, Vec2>> ItemRect(const std::string& label) const;
 
 private:
     void Build(Vec2 drawableSize);
+    static void RunCommand(const DebugOptions::Command& command);
+    static bool Confirmed(const DebugOptions::Command& command, bool pressed,
+                          const std::function<void(const std::string&)>& record);
 
     ImGuiContext* _context = nullptr;
     bool _renderer = false;

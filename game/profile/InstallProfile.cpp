@@ -11,6 +11,7 @@
 #include "game/services/OrvoSdk.h"
 
 #include <memory>
+#include <stdexcept>
 
 namespace furrow {
 namespace {
@@ -68,6 +69,21 @@ void InstallProfile(engine::Container& container, const std::filesystem::path& d
     container.BindFactory<SaveStorageDataCommand, IStoragable&>();
     container.BindFactory<LoadStorageDataCommand, IStoragable&>();
     container.Bind<SdkLevelLink>().NonLazy();
+}
+
+void WipeProfile(engine::Container& container) {
+    if (!container.Resolve<Storage>().Wipe())
+        throw std::runtime_error("the stored data could not be deleted");
+    // Each one again as the installation made them, so the documents come out as on a first start. They
+    // are bound under their interfaces only.
+    if (auto* progress = dynamic_cast<ProgressData*>(container.TryResolve<IProgressData>()))
+        progress->Reload();
+    if (auto* level = dynamic_cast<LevelData*>(container.TryResolve<ILevelData>()))
+        level->Reload();
+    if (auto* user = dynamic_cast<User*>(container.TryResolve<IUser>()))
+        user->Reload();
+    if (auto* tutorial = dynamic_cast<TutorialData*>(container.TryResolve<ITutorialData>()))
+        tutorial->Reload();
 }
 
 } // namespace furrow

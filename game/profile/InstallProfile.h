@@ -16,4 +16,9 @@ namespace furrow {
 // must be bound too. Call during installation, before Start.
 void InstallProfile(engine::Container& container, const std::filesystem::path& dataDir);
 
+// Deletes every stored key and has the profile objects start afresh, as on a first start: each reads
+// its (now missing) document as the defaults, writes it and tells its observers; the preferences read
+// their defaults. Throws std::runtime_error when the store refuses the deletion (nothing is reset).
+void WipeProfile(engine::Container& container);
+
 } // namespace furrow

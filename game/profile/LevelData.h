@@ -34,6 +34,8 @@ public:
     // ---- lifecycle
     void Initialize() override;
     void Dispose() override;
+    // Reads the document again (after a wipe: no plot records until the level prepares them).
+    void Reload() { LoadAfresh(); }
 
 private:
     LandPlotConfig& Entry(int index);

@@ -12,4 +12,10 @@ void ProgressData::Initialize() {
     });
 }
 
+void ProgressData::Reload() {
+    LoadAfresh();
+    _levelIndex.Set(ConcreteData()->LevelIndex);
+    Save();
+}
+
 } // namespace furrow

@@ -20,6 +20,8 @@ public:
 
     void Initialize() override;
     void Dispose() override { Save(); }
+    // Reads the document again and tells the index's observers (after a wipe: a fresh record).
+    void Reload();
 
 private:
     SubscribersContainer _container;

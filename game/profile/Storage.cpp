@@ -138,6 +138,15 @@ std::string Storage::FreeCorruptKey(const std::string& key) {
     return candidate;
 }
 
+bool Storage::Wipe() {
+    RequireStore();
+    if (!_store->DeleteAll())
+        return false;
+    _pendingWrites.clear();
+    _pendingBackups.clear();
+    return true;
+}
+
 void Storage::Recover(IStoragable& storagable, const std::string& reason) {
     std::string key(storagable.Key());
     engine::LogWarning("profile: the document '" + key + "' was rejected (" + Shorten(reason) +

@@ -45,6 +45,9 @@ public:
     // is not JSON or that the record rejects is moved aside, logged, and replaced by the defaults.
     void Load(IStoragable& storagable);
     bool HasKey(std::string_view key);
+    // Deletes every key of the store (documents and preferences) and forgets the writes still to be
+    // retried, so nothing written before comes back. False when the store refused.
+    bool Wipe();
 
     // Documents whose latest text is not yet in the store (a write failed); empty in good health.
     std::size_t PendingWrites() const { return _pendingWrites.size(); }

@@ -35,4 +35,10 @@ void StorageObject<void>::Save() {
     Run(*command);
 }
 
+void StorageObject<void>::LoadAfresh() {
+    if (_storageData)
+        _storageData = _storageData->NewDefault();
+    Load();
+}
+
 } // namespace furrow

@@ -32,6 +32,9 @@ public:
     // Both run to completion before returning: the record is loaded or written when they return.
     void Load();
     void Save();
+    // Load from a fresh record: with no document stored the defaults are kept and written, as on a
+    // first start (Load alone would write the record held now).
+    void LoadAfresh();
 
 protected:
     StorageObject() = default;

@@ -11,4 +11,10 @@ void TutorialData::Initialize() {
     });
 }
 
+void TutorialData::Reload() {
+    LoadAfresh();
+    _step.Set(ConcreteData()->Step);
+    Save();
+}
+
 } // namespace furrow

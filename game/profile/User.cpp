@@ -100,13 +100,18 @@ void HoldToCatalogue(std::map<Key, std::int32_t>& levels, const IUpgradeCatalogu
 
 } // namespace
 
-void User::Initialize() {
-    Load();
+void User::HoldRecordToCatalogue() {
     UserStorageData& record = *ConcreteData();
     if (_catalogue) {
         HoldToCatalogue(record.MachineUpgrades, *_catalogue);
         HoldToCatalogue(record.AttachmentUpgrades, *_catalogue);
     }
+}
+
+void User::Initialize() {
+    Load();
+    HoldRecordToCatalogue();
+    UserStorageData& record = *ConcreteData();
     _money.Set(record.MoneyCount);
     _machineUpgrades = std::make_unique<engine::ReactiveDictionary<MachineType, int>>(
         std::map<MachineType, int>(record.MachineUpgrades.begin(), record.MachineUpgrades.end()));
@@ -129,6 +134,20 @@ void User::Initialize() {
                              ConcreteData()->AttachmentUpgrades[change.Key] = change.NewValue;
                              Save();
                          });
+}
+
+void User::Reload() {
+    LoadAfresh();
+    HoldRecordToCatalogue();
+    const UserStorageData& record = *ConcreteData();
+    _money.Set(record.MoneyCount);
+    _machineUpgrades->Clear();
+    for (const auto& [type, level] : record.MachineUpgrades)
+        _machineUpgrades->Add(type, level);
+    _attachmentUpgrades->Clear();
+    for (const auto& [type, level] : record.AttachmentUpgrades)
+        _attachmentUpgrades->Add(type, level);
+    Save();
 }
 
 void User::Dispose() {

@@ -51,8 +51,12 @@ public:
     // ---- lifecycle
     void Initialize() override;
     void Dispose() override;
+    // Reads the document again and brings the money and the upgrade levels to it in place, so their
+    // observers hear of it (after a wipe: a fresh wallet).
+    void Reload();
 
 private:
+    void HoldRecordToCatalogue();
     template <class UpgradeKey>
     void Raise(engine::ReactiveDictionary<UpgradeKey, int>& dictionary, UpgradeKey type);
 

@@ -1,5 +1,6 @@
 #include "tools/autoplay/FieldCycleBot.h"
 #include "tools/autoplay/BuyPlotBot.h"
+#include "tools/autoplay/DebugMenuBot.h"
 #include "tools/autoplay/SellBot.h"
 #include "tools/autoplay/StaffBot.h"
 
@@ -290,12 +291,15 @@ std::unique_ptr<Autoplay> CreateAutoplay(const std::string& script, Game& game, 
         return std::make_unique<BuyPlotBot>(game, out);
     if (script == "staff")
         return std::make_unique<StaffBot>(game, out);
-    error = "unknown autoplay script \"" + script + "\" (known: field-cycle, sell, convert, buy-plot, staff)";
+    if (script == "debug-menu")
+        return std::make_unique<DebugMenuBot>(game, out);
+    error = "unknown autoplay script \"" + script +
+            "\" (known: field-cycle, sell, convert, buy-plot, staff, debug-menu)";
     return nullptr;
 }
 
 std::vector<std::string> ScriptNames() {
-    return {"field-cycle", "sell", "convert", "buy-plot", "staff"};
+    return {"field-cycle", "sell", "convert", "buy-plot", "staff", "debug-menu"};
 }
 
 } // namespace furrow::autoplay

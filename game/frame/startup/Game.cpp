@@ -46,6 +46,7 @@ void Game::Boot() {
     environment.physics = &_physics;
     environment.random = &_random;
     environment.audio = &_audio;
+    environment.debugPanel = &_debugPanel;
     environment.dataDir = _options.dataDir;
     environment.services = _options.services;
     installer->InstallBindings(_container, environment);

@@ -7,6 +7,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/SceneManager.h"
+#include "engine/debugui/DebugPanel.h"
 #include "engine/di/Container.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/nav/NavigationSystem.h"
@@ -61,6 +62,8 @@ public:
     engine::Container& Container() { return _container; }
     engine::ContentLibrary& Content() { return _content; }
     engine::AudioDevice& Audio() { return _audio; }
+    // The developer's overlay with the debug menu on it; the owner feeds it input and draws it.
+    engine::DebugPanel& DebugPanel() { return _debugPanel; }
     const engine::ComponentRegistry& Registry() const { return _registry; }
 
 private:
@@ -70,6 +73,8 @@ private:
     engine::FrameLoop _loop;
     // Outlives the scenes: their sound sources stop their voices as they go.
     engine::AudioDevice _audio;
+    // Outlives the container, whose debug menu has its options on it.
+    engine::DebugPanel _debugPanel;
     engine::ComponentRegistry _registry;
     engine::ContentLibrary _content;
     engine::Container _container;

@@ -4,10 +4,12 @@
 #include "engine/content/ContentChecks.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
+#include "engine/debugui/DebugPanel.h"
 #include "engine/di/Container.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/task/TaskScheduler.h"
 #include "engine/tween/TweenManager.h"
+#include "game/debug/DebugMenu.h"
 #include "game/fields/HarvestSettings.h"
 #include "game/fields/SowingTileSettings.h"
 #include "game/fields/plots/LandPlotSettings.h"
@@ -161,6 +163,12 @@ void ProjectContextInstaller::InstallBindings(engine::Container& container,
 
     // 7–10. SkinController, Storage, ProgressData, LevelData, User, TutorialData, the command factories.
     InstallProfile(container, environment.dataDir);
+
+    // The developer's panel: shown only when opened (F1), so every build carries it.
+    if (environment.debugPanel) {
+        container.BindInstance(*environment.debugPanel);
+        container.Bind<DebugMenu>().NonLazy();
+    }
 }
 
 } // namespace furrow

@@ -13,6 +13,7 @@
 namespace engine {
 class AudioDevice;
 class Container;
+class DebugPanel;
 class FrameLoop;
 class PhysicsSystem;
 class SceneManager;
@@ -35,7 +36,8 @@ public:
         engine::TweenManager* tweens = nullptr;
         engine::PhysicsSystem* physics = nullptr;
         RandomValueGenerator* random = nullptr;
-        engine::AudioDevice* audio = nullptr; // optional: without it the game is silent
+        engine::AudioDevice* audio = nullptr;     // optional: without it the game is silent
+        engine::DebugPanel* debugPanel = nullptr; // optional: without it there is no debug menu
         std::filesystem::path dataDir;
         ServicesOptions services;
     };
@@ -44,7 +46,8 @@ public:
     // `_settings` under its class (and the interfaces it implements), created and injected when the container
     // starts; (2) LevelFlowController; (3) GlobalData; (4) QualityController, whose installation also binds
     // the services of (6); (5) the scene-resident managers, each instantiated from its template; (7–10)
-    // SkinController, Storage, the four profile objects and the storage command factories.
+    // SkinController, Storage, the four profile objects and the storage command factories; then, with a
+    // debug panel, the panel and the DebugMenu on it.
     // Throws engine::ContentError for a settings file that does not load.
     void InstallBindings(engine::Container& container, const Environment& environment) const;
 

@@ -153,3 +153,26 @@ TEST_F(DebugPanelTest, RemovedOptionsDisappear) {
     Frame();
     EXPECT_FALSE(panel.ItemRect("Acceleration"));
 }
+
+TEST_F(DebugPanelTest, ACommandThatAsksRunsOnlyOnYesAndRunsWithoutAskingFromCode) {
+    int wiped = 0;
+    auto options = std::make_shared<DebugOptions>("Furrow");
+    options->AddCommand(
+        "Wipe", [&] { ++wiped; }, "Delete everything?");
+    panel.AddOptions(options);
+    panel.SetVisible(true);
+    Frame();
+    EXPECT_FALSE(panel.ItemRect("Wipe/Yes")) << "asked before the button was pressed";
+    TapOn("Wipe");
+    EXPECT_EQ(wiped, 0) << "ran without the confirmation";
+    TapOn("Wipe/No");
+    EXPECT_EQ(wiped, 0);
+    EXPECT_FALSE(panel.ItemRect("Wipe/Yes")) << "the question stayed after No";
+    TapOn("Wipe");
+    TapOn("Wipe/Yes");
+    EXPECT_EQ(wiped, 1);
+    Frame();
+    EXPECT_FALSE(panel.ItemRect("Wipe/Yes"));
+    EXPECT_TRUE(options->Run("Wipe"));
+    EXPECT_EQ(wiped, 2);
+}

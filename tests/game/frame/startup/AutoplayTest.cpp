@@ -87,8 +87,8 @@ TEST(Autoplay, AnUnknownScriptIsAUsageError) {
     const testing_support::CommandResult run =
         Furrow("--headless --autoplay dance --data-dir " + data.Path().string());
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_NE(run.output.find(
-                  "unknown autoplay script \"dance\" (known: field-cycle, sell, convert, buy-plot, staff)"),
+    EXPECT_NE(run.output.find("unknown autoplay script \"dance\" (known: field-cycle, sell, convert, "
+                              "buy-plot, staff, debug-menu)"),
               std::string::npos)
         << run.output;
 }
