@@ -11,6 +11,10 @@ if(FURROW_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   list(APPEND FURROW_WARNINGS -Wno-subobject-linkage)
 endif()
 
+# Test code is glue around the engine and the game, which keep their optimisation; unoptimised, a test unit
+# compiles a third faster while the tests run as fast (their time is spent in the code they drive).
+set(FURROW_TEST_OPTIONS ${FURROW_WARNINGS} -O0)
+
 # ccache speeds up rebuilds where it is installed; a fresh machine builds without it. The sloppiness lets
 # it cache units that use the precompiled headers.
 find_program(FURROW_CCACHE ccache)
@@ -74,6 +78,7 @@ if(FURROW_PCH)
   if(FURROW_TESTS)
     find_package(GTest REQUIRED CONFIG)
     furrow_pch_carrier(furrow_pch_test ${FURROW_PCH_STD} ${engine_headers} <gmock/gmock.h> <gtest/gtest.h>)
+    target_compile_options(furrow_pch_test PRIVATE ${FURROW_TEST_OPTIONS})
     target_link_libraries(furrow_pch_test PRIVATE glm::glm GTest::gmock GTest::gtest)
   endif()
 endif()
@@ -153,7 +158,7 @@ function(furrow_test name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(test_${name} ${sources})
-  target_compile_options(test_${name} PRIVATE ${FURROW_WARNINGS})
+  target_compile_options(test_${name} PRIVATE ${FURROW_TEST_OPTIONS})
   target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} furrow_testsupport GTest::gmock GTest::gtest_main)
   furrow_use_pch(test_${name} test)
