@@ -3,6 +3,7 @@
 // Registers with the RenderWorld while enabled; no per-frame hook. Main thread; any phase.
 #pragma once
 
+#include "engine/content/ContentFields.h"
 #include "engine/core/Component.h"
 #include "engine/render/Lines.h"
 #include "engine/render/RenderWorld.h"
@@ -32,6 +33,9 @@ public:
 
     // The ribbon this frame would draw, seen from `viewPosition`.
     MeshData BuildRibbon(Vec3 viewPosition) const;
+
+    // Content fields (RenderContent).
+    static void Describe(ContentFields<LineRenderer>& fields);
 
 protected:
     void Awake() override;

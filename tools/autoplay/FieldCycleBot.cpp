@@ -10,13 +10,17 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h" // Button.h needs it complete
 
+#include "engine/physics/Collider.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/fields/HarvestSettings.h"
 #include "game/fields/IFieldState.h"
 #include "game/fields/PlantingField.h"
 #include "game/fields/SowingTile.h"
+#include "game/fields/plots/LandPlot.h"
+#include "game/fields/plots/LandPlotController.h"
 #include "game/frame/GlobalData.h"
+#include "game/frame/ILevelData.h"
 #include "game/frame/startup/Game.h"
 #include "game/machines/PlayerController.h"
 #include "game/ui/JoystickController.h"
@@ -62,9 +66,13 @@ Vec2 FieldCycleBot::PlayerPosition() const {
 }
 
 const char* FieldCycleBot::Activity() const {
-    const char* phases[] = {"looking for a field",      "walking to the field",
-                            "getting into the tractor", "driving",
-                            "waiting for the crop",     ""};
+    const char* phases[] = {"looking for a field",
+                            "buying the first field",
+                            "walking to the field",
+                            "getting into the tractor",
+                            "driving",
+                            "waiting for the crop",
+                            ""};
     return phases[static_cast<int>(_phase)];
 }
 
@@ -80,6 +88,9 @@ void FieldCycleBot::BeforeInput(engine::Input& input) {
     switch (_phase) {
     case Phase::FindField:
         FindField();
+        break;
+    case Phase::BuyField:
+        BuyField(input);
         break;
     case Phase::WalkToField:
         WalkToField(input);
@@ -103,6 +114,10 @@ void FieldCycleBot::BeforeInput(engine::Input& input) {
 void FieldCycleBot::FindField() {
     if (!Player() || !_thumb.Ready())
         return;
+    if (PlanFirstPurchase()) {
+        _phase = Phase::BuyField;
+        return;
+    }
     // The first field: the prepared one on the lowest plot.
     PlantingField* first = nullptr;
     engine::SceneManager& scenes = _game.Scenes();
@@ -156,6 +171,54 @@ void FieldCycleBot::PlanSerpentine() {
     for (size_t i = forth.size(); i-- > 0;)
         _waypoints.push_back(forth[i]);
     _next = 0;
+}
+
+// ---------------------------------------------------------------- buying the first field
+
+// The lowest plot with a field, when its sign is up and it is not bought yet.
+bool FieldCycleBot::PlanFirstPurchase() {
+    const LandPlotController* controller = _game.Container().Resolve<GlobalData>().LandPlotController();
+    if (!controller)
+        return false;
+    for (const auto& handle : controller->LandPlots()) {
+        LandPlot* plot = handle.Get();
+        if (!plot || !plot->GetField())
+            continue;
+        if (plot->IsPurchased() || !plot->Object().ActiveInHierarchy() || !plot->PurchaseArea())
+            return false;
+        const engine::Transform& area = plot->PurchaseArea()->GetTransform();
+        Vec3 at = area.Position();
+        if (const auto* box = plot->PurchaseArea()->Object().GetComponent<engine::BoxCollider>())
+            at = area.TransformPoint(box->Center());
+        // Down the middle road, then across to the sign.
+        _route = {{0, 10}, {0, at.z}, {at.x, at.z}};
+        _next = 0;
+        _firstPlot = plot;
+        std::fprintf(_out, "autoplay: to the first field's sign (%s)\n", plot->Object().Path().c_str());
+        std::fflush(_out);
+        return true;
+    }
+    return false;
+}
+
+void FieldCycleBot::BuyField(engine::Input& input) {
+    if (_firstPlot->IsPurchased()) {
+        Lift(input);
+        std::fprintf(_out, "autoplay: bought the first field after %.1f s\n", Now());
+        std::fflush(_out);
+        _phase = Phase::FindField;
+        return;
+    }
+    if (_next >= _route.size()) {
+        Lift(input); // standing still in the area pays
+        return;
+    }
+    if (glm::length(_route[_next] - PlayerPosition()) < kArrivedDistance) {
+        ++_next;
+        Lift(input);
+        return;
+    }
+    Steer(input, _route[_next] - PlayerPosition());
 }
 
 // ---------------------------------------------------------------- on foot to the field
