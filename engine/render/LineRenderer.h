@@ -44,12 +44,14 @@ protected:
     void SubmitTo(SubmitContext& context) override;
 
 private:
-    std::vector<Vec3> WorldPoints() const;
+    // The points in world space; valid until the next call.
+    const std::vector<Vec3>& WorldPoints() const;
 
     RenderWorldRef _world;
     std::vector<Vec3> _points;
     LineStyle _style;
     bool _worldSpace = true;
+    mutable std::vector<Vec3> _worldPoints; // scratch of WorldPoints, kept so drawing allocates nothing
 };
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #include "tools/autoplay/DebugMenuBot.h"
 #include "tools/autoplay/SellBot.h"
 #include "tools/autoplay/StaffBot.h"
+#include "tools/autoplay/TutorialBot.h"
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -356,13 +357,15 @@ std::unique_ptr<Autoplay> CreateAutoplay(const std::string& script, Game& game, 
         return std::make_unique<StaffBot>(game, out);
     if (script == "debug-menu")
         return std::make_unique<DebugMenuBot>(game, out);
+    if (script == "tutorial")
+        return std::make_unique<TutorialBot>(game, out);
     error = "unknown autoplay script \"" + script +
-            "\" (known: field-cycle, sell, convert, buy-plot, staff, debug-menu)";
+            "\" (known: field-cycle, sell, convert, buy-plot, staff, debug-menu, tutorial)";
     return nullptr;
 }
 
 std::vector<std::string> ScriptNames() {
-    return {"field-cycle", "sell", "convert", "buy-plot", "staff", "debug-menu"};
+    return {"field-cycle", "sell", "convert", "buy-plot", "staff", "debug-menu", "tutorial"};
 }
 
 } // namespace furrow::autoplay
