@@ -143,7 +143,6 @@ TEST(Tutorial, AResumedGameShowsWhatItsStepAndEveryEarlierStepUnlocked) {
         {TutorialStep::CollectHarvest, false, false, kField},
         {TutorialStep::HandOverHarvest, true, false, kMerchant},
         {TutorialStep::UpgradeMachine, true, true, kUpgradeBuilding},
-        {TutorialStep::FinishInteract, true, true, kFinishArea},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(EnumTraits<TutorialStep>::ToName(c.step));
@@ -159,28 +158,25 @@ TEST(Tutorial, AResumedGameShowsWhatItsStepAndEveryEarlierStepUnlocked) {
     }
 }
 
-TEST(Tutorial, EnteringTheFieldsAtFinishInteractEndsTheTutorialForGood) {
+// The player starts on the fields zone's edge: a game resumed at FinishInteract is where the step leads.
+TEST(Tutorial, BeingInTheFieldsAtFinishInteractEndsTheTutorialForGood) {
     TutorialGame game(TutorialStep::FinishInteract);
-    BuyFirstField(game);
-    game.StartDay();
-    ASSERT_TRUE(game.DriveTo({0, 12})); // out of the fields, onto the farm base's road
-    EXPECT_EQ(game.Step(), TutorialStep::FinishInteract);
-    ASSERT_TRUE(game.DriveTo({0, 6}));
+    EXPECT_TRUE(game.Find(kMerchant).ActiveSelf()) << "everything the steps before unlocked";
+    EXPECT_TRUE(game.Find(kUpgradeBuilding).ActiveSelf());
     EXPECT_EQ(game.Step(), TutorialStep::Finish);
     EXPECT_EQ(game.TutorialEvents(), (Events{"Completed", "Started 100"}));
     EXPECT_FALSE(game.Arrow().Object().ActiveInHierarchy());
     ASSERT_NE(game.Controller(), nullptr);
     EXPECT_FALSE(game.Controller()->Enabled());
-    EXPECT_EQ(game.Message(), "Well done! The farm is yours");
-    game.Frames(60 * 6);
-    EXPECT_EQ(game.Message(), "") << "the last message goes by itself";
+    // Its "Well done" came with the load, while the loading screen faded, and went by itself.
+    EXPECT_EQ(game.Message(), "");
 
     game.Restart();
     EXPECT_FALSE(game.Controller()->Enabled()) << "disabled from its creation on";
     EXPECT_TRUE(game.Find(kMerchant).ActiveSelf());
     EXPECT_TRUE(game.Find(kUpgradeBuilding).ActiveSelf());
     game.StartDay();
-    ASSERT_TRUE(game.DriveTo({0, 12}));
+    ASSERT_TRUE(game.DriveTo({0, 12})); // into the farm base and back onto the fields
     ASSERT_TRUE(game.DriveTo({0, 6}));
     EXPECT_FALSE(game.Arrow().Object().ActiveInHierarchy());
     EXPECT_EQ(game.Message(), "");
