@@ -29,7 +29,6 @@ const char* kPurchaseArea = "/Farm/Fields/Plot1/Area";
 const char* kField = "/Farm/Fields/Plot1/Field1";
 const char* kMerchant = "/Farm/FarmBase/Merchant";
 const char* kUpgradeBuilding = "/Farm/FarmBase/UpgradeBuilding";
-const char* kFinishArea = "/Farm/CameraZones/FieldsArea";
 
 std::string TargetOf(TutorialArrow& arrow) {
     return arrow.Target() ? arrow.Target()->Path() : "none";
