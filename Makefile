@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 TEST_JOBS ?= $(shell expr $(JOBS) + 2)
 ARGS ?=
 
-.PHONY: play test bench format deps build-release build-debug clean
+.PHONY: play test bench format deps build-release build-debug clean web web-test
 
 deps:
 	@tools/install-deps
@@ -25,6 +25,23 @@ test: build-debug
 
 bench: build-release
 	tools/run-benchmarks build/release
+
+# The browser build: build/web/furrow.html with its .js, .wasm and .data (serve build/web and open it).
+# The libraries are compiled once into build/web/deps; emscripten's tools find Debian's acorn through
+# NODE_PATH whichever nodejs is installed.
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+web:
+	@tools/install-deps --web
+	@tools/web/build-deps
+	@$(WEB_ENV) emcmake cmake -S . -B build/web/game -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DFURROW_TESTS=OFF >/dev/null
+	@$(WEB_ENV) cmake --build build/web/game -j $(JOBS)
+	@cp build/web/game/app/furrow.html build/web/game/app/furrow.js build/web/game/app/furrow.wasm \
+	  build/web/game/app/furrow.data build/web/
+
+# Plays the page by touch in headless Chromium and checks a reload resumes the farm.
+web-test: web
+	node tools/web/web-test.mjs --dir build/web $(ARGS)
 
 format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i

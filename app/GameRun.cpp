@@ -4,6 +4,7 @@
 #include "app/ContentLocation.h"
 #include "app/ErrorScreen.h"
 #include "app/Graphics.h"
+#include "app/WebProbe.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderWorld.h"
@@ -125,6 +126,7 @@ int RunGame(const Options& options) {
             events.Process(input);
     };
     engine::RenderFrame frame;
+    AttachWebProbe(game, frame); // the browser build's test reads the game through it; elsewhere nothing
     bool wrote = options.screenshot.empty() || app->IsHeadless();
     run.render = [&](const engine::FrameInfo& info) {
         world.Collect(frame);

@@ -8,8 +8,16 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
+#ifdef __EMSCRIPTEN__
+    // In a page the game's loop runs on after main's frame is unwound, and emscripten frees the stack of
+    // every frame that has something to destroy on the way: what main holds lives outside the stack, so
+    // RunGame's frame, which the loop uses, stays where it is.
+    static furrow::app::Options options;
+    static std::string error;
+#else
     furrow::app::Options options;
     std::string error;
+#endif
     if (!furrow::app::ParseCommandLine(argc, argv, options, error)) {
         std::fprintf(stderr, "furrow: %s\n\n%s", error.c_str(), furrow::app::Usage().c_str());
         return 2;

@@ -32,7 +32,9 @@ endif()
 
 # mold links the many sanitizer test binaries in a fraction of ld's time; without it the default linker does.
 include(CheckLinkerFlag)
-check_linker_flag(CXX -fuse-ld=mold FURROW_HAVE_MOLD)
+if(NOT EMSCRIPTEN)
+  check_linker_flag(CXX -fuse-ld=mold FURROW_HAVE_MOLD)
+endif()
 if(FURROW_HAVE_MOLD)
   add_link_options(-fuse-ld=mold)
 endif()
@@ -66,7 +68,9 @@ function(furrow_pch_carrier name)
   target_precompile_headers(${name} PRIVATE ${ARGN})
 endfunction()
 if(FURROW_PCH)
-  find_package(glm REQUIRED CONFIG)
+  if(NOT EMSCRIPTEN)
+    find_package(glm REQUIRED CONFIG)
+  endif()
   furrow_pch_carrier(furrow_pch_engine ${FURROW_PCH_STD})
   target_link_libraries(furrow_pch_engine PRIVATE glm::glm)
   set(engine_headers)
@@ -120,11 +124,15 @@ function(furrow_add_subdirectories parent)
   endforeach()
 endfunction()
 
-# furrow_module(<target> [DEPS ...]): a library from every .cpp under the current folder.
+# furrow_module(<target> [DEPS ...] [EXCLUDE file.cpp ...]): a library from every .cpp under the current
+# folder but the excluded ones (another platform's backend).
 # Header-only folders become INTERFACE libraries. Includes are rooted at the repository.
 function(furrow_module target)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(excluded ${ARG_EXCLUDE})
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
+  endforeach()
   # A sub-folder with a CMakeLists.txt of its own is a module of its own.
   file(GLOB_RECURSE nested RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
   foreach(list ${nested})

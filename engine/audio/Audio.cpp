@@ -1,33 +1,18 @@
+// What every audio backend shares: clips made in code, the spatial mix, voice bookkeeping and the
+// components. The device itself is AudioSdl.cpp on the desktop and AudioOpenAl.cpp in the browser.
 #include "engine/audio/Audio.h"
 
-#include "engine/base/Log.h"
 #include "engine/core/SceneObject.h"
-
-#include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <string>
 
 namespace engine {
 
 // ---- clips
 
-struct AudioClip::Converted {
-    std::vector<int16_t> pcm; // interleaved for the device
-    Mix_Chunk* chunk = nullptr;
-    ~Converted() {
-        if (chunk)
-            Mix_FreeChunk(chunk); // a raw chunk does not own `pcm`
-    }
-};
-
 AudioClip::AudioClip(std::string name, std::vector<float> samples, int sampleRate)
     : _name(std::move(name)), _samples(std::move(samples)), _rate(sampleRate > 0 ? sampleRate : 44100) {}
-
-AudioClip::~AudioClip() = default;
 
 float AudioClip::Length() const {
     return static_cast<float>(_samples.size()) / static_cast<float>(_rate);
@@ -43,38 +28,6 @@ ClipPtr MakeClick(float frequency, float seconds, int sampleRate) {
         s[i] = 0.6f * envelope * std::sin(2.0f * glm::pi<float>() * frequency * t);
     }
     return std::make_shared<AudioClip>("click", std::move(s), sampleRate);
-}
-
-ClipPtr LoadWav(const std::string& path, std::string* error) {
-    auto fail = [&](const std::string& why) -> ClipPtr {
-        if (error)
-            *error = why;
-        else
-            LogError("LoadWav: " + why);
-        return nullptr;
-    };
-    SDL_AudioSpec wav;
-    Uint8* buffer = nullptr;
-    Uint32 length = 0;
-    if (!SDL_LoadWAV(path.c_str(), &wav, &buffer, &length))
-        return fail("cannot read " + path + ": " + SDL_GetError());
-    SDL_AudioCVT cvt;
-    std::vector<float> mono;
-    if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_F32SYS, 1, wav.freq) >= 0) {
-        std::vector<Uint8> work(size_t(length) * cvt.len_mult);
-        std::copy(buffer, buffer + length, work.begin());
-        cvt.buf = work.data();
-        cvt.len = static_cast<int>(length);
-        if (cvt.needed == 0 || SDL_ConvertAudio(&cvt) == 0) {
-            int bytes = cvt.needed ? cvt.len_cvt : static_cast<int>(length);
-            const float* f = reinterpret_cast<const float*>(work.data());
-            mono.assign(f, f + bytes / sizeof(float));
-        }
-    }
-    SDL_FreeWAV(buffer);
-    if (mono.empty())
-        return fail("unsupported format in " + path);
-    return std::make_shared<AudioClip>(path, std::move(mono), wav.freq);
 }
 
 // ---- spatial math
@@ -98,220 +51,15 @@ SpatialMix ComputeSpatialMix(Vec3 listener, Vec3 forward, Vec3 right, Vec3 sourc
 
 // ---- device
 
-AudioDevice::~AudioDevice() {
-    Close();
-}
-
-namespace {
-
-bool OpenWith(const char* driver) {
-    if (driver)
-        SDL_SetHint(SDL_HINT_AUDIODRIVER, driver);
-    const bool opened =
-        SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0;
-    if (driver)
-        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
-    if (!opened)
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return opened;
-}
-
-// Linux lists its sound cards here; elsewhere there is nothing to ask.
-bool NoSoundCardListed() {
-#ifdef __linux__
-    std::ifstream cards("/proc/asound/cards");
-    std::string first;
-    return !cards || !std::getline(cards, first) || first.find("no soundcards") != std::string::npos;
-#else
-    return false;
-#endif
-}
-
-} // namespace
-
-bool AudioDevice::Open() {
-    if (_open)
-        return true;
-    bool opened = false;
-    if (SDL_getenv("SDL_AUDIODRIVER") || !NoSoundCardListed()) {
-        opened = OpenWith(nullptr);
-    } else {
-        // SDL would settle on ALSA, which on a machine without a card prints a page of complaints before
-        // it fails (sndio, playing through ALSA, too); the sound servers are asked quietly.
-        std::string failures;
-        for (int i = 0; i < SDL_GetNumAudioDrivers() && !opened; ++i) {
-            const std::string name = SDL_GetAudioDriver(i);
-            if (name == "alsa" || name == "sndio" || name == "dummy" || name == "disk")
-                continue;
-            opened = OpenWith(name.c_str());
-            if (!opened)
-                failures += (failures.empty() ? "" : "; ") + name + ": " + SDL_GetError();
-        }
-        if (!opened)
-            SDL_SetError("no sound card, and %s", failures.empty() ? "no sound server" : failures.c_str());
-    }
-    if (!opened) {
-        if (!_warned)
-            LogWarning(std::string("no sound device (") + SDL_GetError() + "): the game runs silent");
-        _warned = true;
-        return false;
-    }
-    Uint16 format = 0;
-    Mix_QuerySpec(&_rate, &format, &_channels);
-    Mix_AllocateChannels(kFlatVoices + kPositionedVoices);
-    Mix_GroupChannels(0, kFlatVoices - 1, 0);
-    Mix_GroupChannels(kFlatVoices, kFlatVoices + kPositionedVoices - 1, 1);
-    _voices.assign(kFlatVoices + kPositionedVoices, {});
-    _open = true;
-    return true;
-}
-
-void AudioDevice::Close() {
-    if (!_open)
-        return;
-    Mix_HaltChannel(-1);
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
-        SDL_Quit();
-    _open = false;
-    _voices.clear();
-}
-
-VoiceId AudioDevice::Start(AudioClip& clip, int channel, float volume, float pitch, bool loop) {
-    // Pitch is baked by resampling once per clip and pitch (the game uses a handful of pitches).
-    pitch = std::clamp(pitch, 0.25f, 4.0f);
-    const int key = static_cast<int>(std::lround(pitch * 100.0f));
-    auto& converted = clip._converted[key];
-    if (!converted) {
-        converted = std::make_unique<AudioClip::Converted>();
-        const double step = static_cast<double>(clip._rate) * (key / 100.0) / _rate;
-        const size_t frames =
-            clip._samples.empty() ? 0 : static_cast<size_t>((clip._samples.size() - 1) / step) + 1;
-        converted->pcm.resize(frames * _channels);
-        for (size_t i = 0; i < frames; ++i) {
-            double at = i * step;
-            size_t a = static_cast<size_t>(at);
-            size_t b = std::min(a + 1, clip._samples.size() - 1);
-            float v = clip._samples[a] + (clip._samples[b] - clip._samples[a]) * static_cast<float>(at - a);
-            auto s = static_cast<int16_t>(std::clamp(v, -1.0f, 1.0f) * 32767.0f);
-            for (int c = 0; c < _channels; ++c)
-                converted->pcm[i * _channels + c] = s;
-        }
-        converted->chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(converted->pcm.data()),
-                                             static_cast<Uint32>(converted->pcm.size() * sizeof(int16_t)));
-    }
-    if (!converted->chunk)
-        return {};
-    Mix_Volume(channel, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
-    if (Mix_PlayChannel(channel, converted->chunk, loop ? -1 : 0) < 0)
-        return {};
-    _voices[channel].serial = ++_serial;
-    _voices[channel].looping = loop;
-    return {channel, _serial};
-}
-
-int AudioDevice::FlatChannel() const {
-    int channel = Mix_GroupAvailable(0);
-    if (channel >= 0)
-        return channel;
-    // A new tick matters more than the tail of an old one, but the music keeps playing.
-    for (int c = 0; c < kFlatVoices; ++c) {
-        if (_voices[c].looping)
-            continue;
-        if (channel < 0 || _voices[c].serial < _voices[channel].serial)
-            channel = c;
-    }
-    return channel;
-}
-
-VoiceId AudioDevice::PlayFlat(AudioClip& clip, float volume, float pitch, bool loop) {
-    if (!_open)
-        return {};
-    int channel = FlatChannel();
-    if (channel < 0)
-        return {};
-    Mix_HaltChannel(channel);
-    Mix_SetPosition(channel, 0, 0);
-    _voices[channel].positioned = false;
-    return Start(clip, channel, volume, pitch, loop);
-}
-
-VoiceId AudioDevice::PlayAt(AudioClip& clip, Vec3 position, float volume, float pitch, float minDistance,
-                            float maxDistance) {
-    if (!_open)
-        return {};
-    int channel = Mix_GroupAvailable(1);
-    if (channel < 0)
-        channel = Mix_GroupOldest(1);
-    if (channel < 0)
-        return {};
-    Voice& v = _voices[channel];
-    v.positioned = true;
-    v.looping = false;
-    v.position = position;
-    v.volume = volume;
-    v.minDistance = minDistance;
-    v.maxDistance = maxDistance;
-    Pan(channel);
-    return Start(clip, channel,
-                 volume *
-                     ComputeSpatialMix(_listener, _forward, _right, position, minDistance, maxDistance).gain,
-                 pitch);
-}
-
-void AudioDevice::Pan(int channel) {
-    const Voice& v = _voices[channel];
-    SpatialMix mix = ComputeSpatialMix(_listener, _forward, _right, v.position, v.minDistance, v.maxDistance);
-    Mix_SetPosition(channel, static_cast<Sint16>(mix.angle), 0);
-    Mix_Volume(channel, static_cast<int>(std::clamp(v.volume * mix.gain, 0.0f, 1.0f) * MIX_MAX_VOLUME));
-}
-
 bool AudioDevice::Current(VoiceId voice) const {
     return _open && voice.channel >= 0 && voice.channel < static_cast<int>(_voices.size()) &&
            _voices[voice.channel].serial == voice.serial;
-}
-
-void AudioDevice::MoveVoice(VoiceId voice, Vec3 position) {
-    if (!Current(voice) || !_voices[voice.channel].positioned)
-        return;
-    _voices[voice.channel].position = position;
-    Pan(voice.channel);
-}
-
-void AudioDevice::Stop(VoiceId voice) {
-    if (Current(voice))
-        Mix_HaltChannel(voice.channel);
-}
-
-void AudioDevice::StopAll() {
-    if (_open)
-        Mix_HaltChannel(-1);
-}
-
-bool AudioDevice::IsPlaying(VoiceId voice) const {
-    return Current(voice) && Mix_Playing(voice.channel) != 0;
-}
-
-int AudioDevice::PlayingCount() const {
-    return _open ? Mix_Playing(-1) : 0;
 }
 
 void AudioDevice::SetListener(Vec3 position, Vec3 forward, Vec3 right) {
     _listener = position;
     _forward = forward;
     _right = right;
-}
-
-void AudioDevice::Update() {
-    if (!_open)
-        return;
-    for (int c = 0; c < static_cast<int>(_voices.size()); ++c) {
-        if (!Mix_Playing(c))
-            continue;
-        if (_voices[c].positioned)
-            Pan(c);
-    }
 }
 
 // ---- components

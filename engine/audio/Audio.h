@@ -1,5 +1,6 @@
 // engine/audio: sound clips, the audio device with a flat (2-D) voice group and a pool of positioned
-// voices, and the AudioSource / AudioListener components over them (SDL2_mixer underneath).
+// voices, and the AudioSource / AudioListener components over them (SDL2_mixer underneath; OpenAL in
+// the browser).
 // Owns mixing channels and clip buffers; does not own which sound a game event plays (game code does).
 // With no sound device everything here stays silent and harmless: plays return no voice, the game goes on.
 // Main thread; play from any phase; AudioDevice::Update once per frame (the listener moves voices).
@@ -114,6 +115,7 @@ private:
     int _channels = 2;
     uint64_t _serial = 0;
     std::vector<Voice> _voices;
+    std::vector<unsigned> _sources; // the backend's own handle per voice, where it has one (OpenAL)
     Vec3 _listener{0}, _forward{0, 0, 1}, _right{1, 0, 0};
 };
 

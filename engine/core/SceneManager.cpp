@@ -496,16 +496,24 @@ SceneObject& SceneManager::Instantiate(const SceneObject& original, SceneObject*
     (parent ? parent->_children : scene->_roots).push_back(std::move(root));
 
     // Fields once every copy exists, so a reference to any part of the tree finds its copy.
-    for (auto [from, to] : cloned)
+    // Plain pairs, not structured bindings: the browser's compiler cannot capture those in a lambda.
+    for (const auto& pair : cloned) {
+        auto* from = pair.first;
+        auto* to = pair.second;
         if (to->_type->copyFields)
             Guard(to->Object().Path(), (to->Type().name + ".copy").c_str(),
                   [&] { to->_type->copyFields(*from, *to, map); });
-    for (auto [from, to] : cloned)
+    }
+    for (const auto& pair : cloned) {
+        auto* to = pair.second;
         Guard(to->Object().Path(), (to->Type().name + ".OnCloned").c_str(), [&] { to->OnCloned(map); });
+    }
     if (_resolver)
-        for (auto [from, to] : cloned)
+        for (const auto& pair : cloned) {
+            auto* to = pair.second;
             Guard(to->Object().Path(), (to->Type().name + ".Construct").c_str(),
                   [&] { to->_type->inject(*to, *_resolver); });
+        }
     if (ref.ActiveInHierarchy())
         ActivateTree(ref);
     return ref;

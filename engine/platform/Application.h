@@ -68,6 +68,7 @@ public:
     long Run(FrameLoop& loop, const RunOptions& options);
 
 protected:
+    struct Frame;
     AppConfig _config;
     Input _input;
 };

@@ -25,14 +25,15 @@ void LineRenderer::SetPosition(size_t index, Vec3 point) {
     _points[index] = point;
 }
 
-const std::vector<Vec3>& LineRenderer::WorldPoints() const {
+std::vector<Vec3> LineRenderer::WorldPoints() const {
     if (_worldSpace)
         return _points;
     Mat4 m = Object().GetTransform().LocalToWorld();
-    _worldPoints.clear();
+    std::vector<Vec3> out;
+    out.reserve(_points.size());
     for (Vec3 p : _points)
-        _worldPoints.push_back(Vec3(m * Vec4(p, 1.0f)));
-    return _worldPoints;
+        out.push_back(Vec3(m * Vec4(p, 1.0f)));
+    return out;
 }
 
 MeshData LineRenderer::BuildRibbon(Vec3 viewPosition) const {

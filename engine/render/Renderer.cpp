@@ -5,7 +5,11 @@
 #include "engine/base/Log.h"
 #include "engine/render/detail/Shaders.h"
 
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h> // WebGL 2: always GL ES 3.0
+#else
 #include <epoxy/gl.h>
+#endif
 
 #include <algorithm>
 #include <cstddef>
@@ -271,8 +275,13 @@ Renderer::~Renderer() = default;
 // ================================================================================ Initialize
 bool Renderer::Initialize(std::string& error) {
     auto impl = std::make_unique<Impl>();
+#ifdef __EMSCRIPTEN__
+    impl->gles = true;
+    const int version = 30;
+#else
     impl->gles = !epoxy_is_desktop_gl();
     const int version = epoxy_gl_version();
+#endif
     if ((impl->gles && version < 30) || (!impl->gles && version < 33)) {
         error = "OpenGL " + std::string(impl->gles ? "ES " : "") + std::to_string(version / 10) + "." +
                 std::to_string(version % 10) + " is too old (need GL 3.3 or GL ES 3.0)";

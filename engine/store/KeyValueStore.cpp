@@ -1,6 +1,7 @@
 #include "engine/store/KeyValueStore.h"
 
 #include "engine/base/Log.h"
+#include "engine/store/FileSync.h"
 
 #include <sqlite3.h>
 
@@ -150,8 +151,10 @@ sqlite3_stmt* KeyValueStore::Prepared(Statement statement) {
 
 bool KeyValueStore::RunWrite(sqlite3_stmt* statement, std::string_view what, std::string_view key) {
     int rc = sqlite3_step(statement);
-    if (rc == SQLITE_DONE)
+    if (rc == SQLITE_DONE) {
+        SyncStoredFiles();
         return true;
+    }
     LogError("store: " + std::string(what) + " '" + std::string(key) + "' failed in " + _file.string() +
              ": " + sqlite3_errmsg(_db));
     return false;
@@ -342,7 +345,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::OpenChecked(const std::filesystem:
         throw StoreError(file.string() + ": damaged (" + damage + ") and cannot be moved aside (" +
                          error.message() + ")");
     // The journal belongs to the damaged file: replayed into a fresh one it would damage that too.
-    for (const char* suffix : {"-wal", "-shm"}) {
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
         std::error_code ignored;
         if (std::filesystem::exists(file.string() + suffix, ignored))
             std::filesystem::rename(file.string() + suffix, aside.string() + suffix, ignored);
@@ -351,7 +354,9 @@ std::unique_ptr<KeyValueStore> KeyValueStore::OpenChecked(const std::filesystem:
                " and a fresh profile starts");
     if (setAside)
         *setAside = aside;
-    return std::make_unique<KeyValueStore>(file);
+    auto fresh = std::make_unique<KeyValueStore>(file);
+    SyncStoredFiles(); // the move aside, too, must outlive a reload
+    return fresh;
 }
 
 std::filesystem::path ResolveDataDir(std::string_view overrideDir, const char* xdgDataHome,

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdlib>
 #include <optional>
 
 namespace engine {
@@ -44,9 +45,20 @@ namespace {
 
 std::optional<float> ParseNumber(std::string_view s) {
     float value = 0;
+#ifdef __EMSCRIPTEN__
+    // The browser's libc++ has no floating-point from_chars; strtof in the "C" locale reads the same.
+    if (s.empty() || std::isspace(static_cast<unsigned char>(s.front())))
+        return std::nullopt;
+    const std::string text(s);
+    char* end = nullptr;
+    value = std::strtof(text.c_str(), &end);
+    if (end != text.c_str() + text.size())
+        return std::nullopt;
+#else
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
     if (ec != std::errc() || end != s.data() + s.size())
         return std::nullopt;
+#endif
     return value;
 }
 

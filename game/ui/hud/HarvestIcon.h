@@ -17,7 +17,7 @@ struct HarvestIcon {
     static std::string Show(engine::UiImage* image, const HarvestSettings* settings, HarvestType type) {
         const HarvestVisualConfig* visual = settings ? settings->GetVisualConfig(type) : nullptr;
         if (image && visual)
-            image->SetColor(ShowDrawing(*image, visual->Icon) ? engine::Rgba(0, 0, 0, 0) : visual->IconColor);
+            image->SetColor(ShowDrawing(*image, visual->Icon) ? engine::Rgba{0, 0, 0, 0} : visual->IconColor);
         return visual ? visual->Icon : std::string();
     }
     // Only the drawing named `icon` shows; true when there is one. The badge then clears, so a crop never

@@ -1,0 +1,100 @@
+#ifdef __EMSCRIPTEN__
+#include "app/WebProbe.h"
+
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "game/fields/IFieldState.h"
+#include "game/fields/PlantingField.h"
+#include "game/fields/SowingTile.h"
+#include "game/frame/GlobalData.h"
+#include "game/frame/startup/Game.h"
+#include "game/machines/PlayerController.h"
+#include "game/ui/hud/ChangeCharacterButton.h"
+#include "game/ui/hud/MainWindow.h"
+
+#include <emscripten.h>
+#include <nlohmann/json.hpp>
+
+namespace furrow::app {
+namespace {
+
+Game* g_probeGame = nullptr;
+const engine::RenderFrame* g_probeFrame = nullptr;
+
+template <typename T>
+T* FindInScenes(engine::SceneManager& scenes) {
+    for (size_t i = 0; i < scenes.SceneCount(); ++i)
+        if (T* found = scenes.SceneAt(i).FindComponent<T>(true))
+            return found;
+    return nullptr;
+}
+
+// World to canvas pixels through the game camera, y down.
+nlohmann::json OnCanvas(engine::Vec3 world) {
+    const engine::Vec4 clip = g_probeFrame->camera.ViewProjection() * engine::Vec4(world, 1.0f);
+    if (clip.w <= 0)
+        return nullptr;
+    const engine::Vec2 size = g_probeFrame->camera.viewportSize;
+    return {(clip.x / clip.w + 1) * 0.5f * size.x, (1 - clip.y / clip.w) * 0.5f * size.y};
+}
+
+std::string Probe() {
+    nlohmann::ordered_json out;
+    Game& game = *g_probeGame;
+    engine::SceneManager& scenes = game.Scenes();
+    const MainWindow* window = FindInScenes<MainWindow>(scenes);
+    out["mainWindow"] = window && window->Object().ActiveInHierarchy();
+    GlobalData* global = game.Container().TryResolve<GlobalData>();
+    PlayerController* player = global ? global->PlayerController().Value().Get() : nullptr;
+    if (player) {
+        const engine::Vec3 p = player->GetTransform().Position();
+        const ICharacterState* body = player->CharacterController().CurrentState().Value();
+        out["player"] = {
+            {"world", {p.x, p.z}},
+            {"canvas", OnCanvas(p)},
+            {"tractor", body && body->CharacterControllerType() == CharacterControllerType::Machine}};
+    }
+    // The first field, as the field-cycle bot picks it: the prepared one with the lowest index.
+    PlantingField* first = nullptr;
+    for (size_t i = 0; i < scenes.SceneCount(); ++i)
+        for (PlantingField* field : scenes.SceneAt(i).FindComponents<PlantingField>())
+            if (field->Index >= 0 && field->CurrentState().Value() && !field->SowingTiles.empty() &&
+                (!first || field->Index < first->Index))
+                first = field;
+    if (first) {
+        nlohmann::json rows = nlohmann::json::array();
+        for (const SowingTile* tile : first->SowingTiles) {
+            const engine::Vec3 p = tile->GetTransform().Position();
+            rows.push_back({p.x, p.z});
+        }
+        out["field"] = {{"stage", EnumTraits<SowingStateType>::ToName(first->CurrentState().Value()->Type())},
+                        {"tiles", rows},
+                        {"playerOn", global && global->PlantingField().Value().Get() == first}};
+    }
+    if (const ChangeCharacterButton* button = FindInScenes<ChangeCharacterButton>(scenes))
+        if (button->IsShown() && button->Button())
+            if (const auto* rect = button->Button()->GetComponent<engine::RectTransform>()) {
+                const auto c = rect->WorldCorners();
+                out["tractorButton"] = {c[0].x, c[0].y, c[2].x, c[2].y};
+            }
+    return out.dump();
+}
+
+} // namespace
+
+void AttachWebProbe(Game& game, const engine::RenderFrame& frame) {
+    g_probeGame = &game;
+    g_probeFrame = &frame;
+}
+
+} // namespace furrow::app
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* furrow_probe() {
+    static std::string last;
+    last = furrow::app::g_probeGame ? furrow::app::Probe() : "{}";
+    return last.c_str();
+}
+#endif
