@@ -25,15 +25,14 @@ void LineRenderer::SetPosition(size_t index, Vec3 point) {
     _points[index] = point;
 }
 
-std::vector<Vec3> LineRenderer::WorldPoints() const {
+const std::vector<Vec3>& LineRenderer::WorldPoints() const {
     if (_worldSpace)
         return _points;
     Mat4 m = Object().GetTransform().LocalToWorld();
-    std::vector<Vec3> out;
-    out.reserve(_points.size());
+    _worldPoints.clear();
     for (Vec3 p : _points)
-        out.push_back(Vec3(m * Vec4(p, 1.0f)));
-    return out;
+        _worldPoints.push_back(Vec3(m * Vec4(p, 1.0f)));
+    return _worldPoints;
 }
 
 MeshData LineRenderer::BuildRibbon(Vec3 viewPosition) const {

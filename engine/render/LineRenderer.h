@@ -3,6 +3,7 @@
 // Registers with the RenderWorld while enabled; no per-frame hook. Main thread; any phase.
 #pragma once
 
+#include "engine/content/ContentFields.h"
 #include "engine/core/Component.h"
 #include "engine/render/Lines.h"
 #include "engine/render/RenderWorld.h"
@@ -33,6 +34,9 @@ public:
     // The ribbon this frame would draw, seen from `viewPosition`.
     MeshData BuildRibbon(Vec3 viewPosition) const;
 
+    // Content fields (RenderContent).
+    static void Describe(ContentFields<LineRenderer>& fields);
+
 protected:
     void Awake() override;
     void OnEnable() override;
@@ -40,12 +44,14 @@ protected:
     void SubmitTo(SubmitContext& context) override;
 
 private:
-    std::vector<Vec3> WorldPoints() const;
+    // The points in world space; valid until the next call.
+    const std::vector<Vec3>& WorldPoints() const;
 
     RenderWorldRef _world;
     std::vector<Vec3> _points;
     LineStyle _style;
     bool _worldSpace = true;
+    mutable std::vector<Vec3> _worldPoints; // scratch of WorldPoints, kept so drawing allocates nothing
 };
 
 } // namespace engine

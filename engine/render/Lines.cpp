@@ -5,7 +5,9 @@
 namespace engine {
 
 void AppendLine(MeshData& out, const std::vector<Vec3>& input, const LineStyle& style, Vec3 viewPosition) {
-    std::vector<Vec3> points;
+    // Reused from call to call: a line drawn every frame allocates nothing once its buffer has grown.
+    static thread_local std::vector<Vec3> points;
+    points.clear();
     for (Vec3 p : input)
         if (points.empty() || glm::length(p - points.back()) > 1e-5f)
             points.push_back(p);

@@ -2,6 +2,7 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentFields.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace engine {
@@ -23,7 +24,30 @@ const FieldTable& PartFields() {
     return *table;
 }
 
+const FieldTable& LineStyleFields() {
+    static const FieldTable* table = [] {
+        auto* fields = new ContentFields<LineStyle>();
+        fields->Field("width", &LineStyle::width)
+            .Field("color", &LineStyle::color)
+            .Field("endColor", &LineStyle::endColor)
+            .Field("alignment", &LineStyle::alignment)
+            .Field("loop", &LineStyle::loop);
+        return &fields->Table();
+    }();
+    return *table;
+}
+
 } // namespace
+
+void ContentValue<LineStyle>::Read(const Json& json, LineStyle& value, const ContentReadContext& context) {
+    if (!json.is_object())
+        context.Expected("a line style object", json);
+    LineStyleFields().ReadObject(&value, json, context);
+}
+
+Json ContentValue<LineStyle>::Write(const LineStyle& value) {
+    return LineStyleFields().WriteObject(&value);
+}
 
 void ContentValue<ModelPart>::Read(const Json& json, ModelPart& value, const ContentReadContext& context) {
     if (!json.is_object())
@@ -97,9 +121,16 @@ void SpriteRenderer::Describe(ContentFields<SpriteRenderer>& fields) {
         .Field("cornerRadius", &SpriteRenderer::_cornerRadius);
 }
 
+void LineRenderer::Describe(ContentFields<LineRenderer>& fields) {
+    fields.Field("positions", &LineRenderer::_points)
+        .Field("style", &LineRenderer::_style)
+        .Field("worldSpace", &LineRenderer::_worldSpace);
+}
+
 void RegisterRenderContent(ComponentRegistry& registry) {
     registry.Register<MeshRenderer>();
     registry.Register<SpriteRenderer>();
+    registry.Register<LineRenderer>();
 }
 
 } // namespace engine

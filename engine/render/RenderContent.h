@@ -1,11 +1,13 @@
 // engine/render/RenderContent: the render components content files may author, and the JSON form of
 // models. MeshRenderer: "model" (parts of primitives described in place, baked once per model name) or
 // "mesh" (a mesh registered by name), "material" (by name), "color" (the renderer's own colour) and
-// "castShadows". SpriteRenderer: "size", "color", "facing", "cornerRadius". Owns no content; names
-// resolve when a renderer wakes in a world. Register once, before loading, on the main thread.
+// "castShadows". SpriteRenderer: "size", "color", "facing", "cornerRadius". LineRenderer: "positions",
+// "style" ({"width", "color", "endColor", "alignment": "View" or "Ground", "loop"}), "worldSpace". Owns no
+// content; names resolve when a renderer wakes in a world. Register once, before loading, on the main thread.
 #pragma once
 
 #include "engine/content/ContentValue.h"
+#include "engine/render/Lines.h"
 #include "engine/render/Model.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -38,6 +40,20 @@ struct EnumNames<SpriteFacing> {
     static constexpr std::array Entries{std::pair{SpriteFacing::Transform, std::string_view("Transform")},
                                         std::pair{SpriteFacing::Ground, std::string_view("Ground")},
                                         std::pair{SpriteFacing::Camera, std::string_view("Camera")}};
+};
+
+template <>
+struct EnumNames<LineAlignment> {
+    static constexpr std::string_view TypeName = "LineAlignment";
+    static constexpr std::array Entries{std::pair{LineAlignment::View, std::string_view("View")},
+                                        std::pair{LineAlignment::Ground, std::string_view("Ground")}};
+};
+
+// Every member may be left out.
+template <>
+struct ContentValue<LineStyle> {
+    static void Read(const Json& json, LineStyle& value, const ContentReadContext& context);
+    static Json Write(const LineStyle& value);
 };
 
 // {"shape": "Cone", "size": [..], "position": [..], "rotation": [..], "color": "#RRGGBB",

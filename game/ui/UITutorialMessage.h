@@ -25,6 +25,8 @@ public:
     void Show(std::string text, bool isHideNeeded);
     // Cancels the pending hide and hides the message at once.
     void Hide();
+    // The instruction shown last.
+    std::string Text() const { return _messageLabel ? _messageLabel->GetText() : std::string(); }
 
     // Authored.
     void SetParts(engine::Button* button, engine::Text* messageLabel, BaseTweenController* appear,

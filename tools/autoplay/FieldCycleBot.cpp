@@ -3,6 +3,7 @@
 #include "tools/autoplay/DebugMenuBot.h"
 #include "tools/autoplay/SellBot.h"
 #include "tools/autoplay/StaffBot.h"
+#include "tools/autoplay/TutorialBot.h"
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -10,13 +11,17 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h" // Button.h needs it complete
 
+#include "engine/physics/Collider.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/fields/HarvestSettings.h"
 #include "game/fields/IFieldState.h"
 #include "game/fields/PlantingField.h"
 #include "game/fields/SowingTile.h"
+#include "game/fields/plots/LandPlot.h"
+#include "game/fields/plots/LandPlotController.h"
 #include "game/frame/GlobalData.h"
+#include "game/frame/ILevelData.h"
 #include "game/frame/startup/Game.h"
 #include "game/machines/PlayerController.h"
 #include "game/ui/JoystickController.h"
@@ -62,9 +67,13 @@ Vec2 FieldCycleBot::PlayerPosition() const {
 }
 
 const char* FieldCycleBot::Activity() const {
-    const char* phases[] = {"looking for a field",      "walking to the field",
-                            "getting into the tractor", "driving",
-                            "waiting for the crop",     ""};
+    const char* phases[] = {"looking for a field",
+                            "buying the first field",
+                            "walking to the field",
+                            "getting into the tractor",
+                            "driving",
+                            "waiting for the crop",
+                            ""};
     return phases[static_cast<int>(_phase)];
 }
 
@@ -80,6 +89,9 @@ void FieldCycleBot::BeforeInput(engine::Input& input) {
     switch (_phase) {
     case Phase::FindField:
         FindField();
+        break;
+    case Phase::BuyField:
+        BuyField(input);
         break;
     case Phase::WalkToField:
         WalkToField(input);
@@ -103,6 +115,10 @@ void FieldCycleBot::BeforeInput(engine::Input& input) {
 void FieldCycleBot::FindField() {
     if (!Player() || !_thumb.Ready())
         return;
+    if (PlanFirstPurchase()) {
+        _phase = Phase::BuyField;
+        return;
+    }
     // The first field: the prepared one on the lowest plot.
     PlantingField* first = nullptr;
     engine::SceneManager& scenes = _game.Scenes();
@@ -156,6 +172,54 @@ void FieldCycleBot::PlanSerpentine() {
     for (size_t i = forth.size(); i-- > 0;)
         _waypoints.push_back(forth[i]);
     _next = 0;
+}
+
+// ---------------------------------------------------------------- buying the first field
+
+// The lowest plot with a field, when its sign is up and it is not bought yet.
+bool FieldCycleBot::PlanFirstPurchase() {
+    const LandPlotController* controller = _game.Container().Resolve<GlobalData>().LandPlotController();
+    if (!controller)
+        return false;
+    for (const auto& handle : controller->LandPlots()) {
+        LandPlot* plot = handle.Get();
+        if (!plot || !plot->GetField())
+            continue;
+        if (plot->IsPurchased() || !plot->Object().ActiveInHierarchy() || !plot->PurchaseArea())
+            return false;
+        const engine::Transform& area = plot->PurchaseArea()->GetTransform();
+        Vec3 at = area.Position();
+        if (const auto* box = plot->PurchaseArea()->Object().GetComponent<engine::BoxCollider>())
+            at = area.TransformPoint(box->Center());
+        // Down the middle road, then across to the sign.
+        _route = {{0, 10}, {0, at.z}, {at.x, at.z}};
+        _next = 0;
+        _firstPlot = plot;
+        std::fprintf(_out, "autoplay: to the first field's sign (%s)\n", plot->Object().Path().c_str());
+        std::fflush(_out);
+        return true;
+    }
+    return false;
+}
+
+void FieldCycleBot::BuyField(engine::Input& input) {
+    if (_firstPlot->IsPurchased()) {
+        Lift(input);
+        std::fprintf(_out, "autoplay: bought the first field after %.1f s\n", Now());
+        std::fflush(_out);
+        _phase = Phase::FindField;
+        return;
+    }
+    if (_next >= _route.size()) {
+        Lift(input); // standing still in the area pays
+        return;
+    }
+    if (glm::length(_route[_next] - PlayerPosition()) < kArrivedDistance) {
+        ++_next;
+        Lift(input);
+        return;
+    }
+    Steer(input, _route[_next] - PlayerPosition());
 }
 
 // ---------------------------------------------------------------- on foot to the field
@@ -293,13 +357,15 @@ std::unique_ptr<Autoplay> CreateAutoplay(const std::string& script, Game& game, 
         return std::make_unique<StaffBot>(game, out);
     if (script == "debug-menu")
         return std::make_unique<DebugMenuBot>(game, out);
+    if (script == "tutorial")
+        return std::make_unique<TutorialBot>(game, out);
     error = "unknown autoplay script \"" + script +
-            "\" (known: field-cycle, sell, convert, buy-plot, staff, debug-menu)";
+            "\" (known: field-cycle, sell, convert, buy-plot, staff, debug-menu, tutorial)";
     return nullptr;
 }
 
 std::vector<std::string> ScriptNames() {
-    return {"field-cycle", "sell", "convert", "buy-plot", "staff", "debug-menu"};
+    return {"field-cycle", "sell", "convert", "buy-plot", "staff", "debug-menu", "tutorial"};
 }
 
 } // namespace furrow::autoplay

@@ -1,7 +1,8 @@
-// The `field-cycle` bot: walks onto the first field, gets into the tractor with the HUD's button, drives
-// a serpentine over the tiles until the field has gone through Planting, Irrigating and Harvesting, and
-// waits for the crop to land in the player's store. One line per stage change and one for the crop.
-// Main thread; one step per frame.
+// The `field-cycle` bot: buys the first field when it is still on offer (down the road into its purchase
+// area, standing there with the stick released), walks onto it, gets into the tractor with the HUD's button,
+// drives a serpentine over the tiles until the field has gone through Planting, Irrigating and Harvesting,
+// and waits for the crop to land in the player's store. One line per stage change and one for the crop. Main
+// thread; one step per frame.
 #pragma once
 
 #include "engine/base/Math.h"
@@ -23,6 +24,7 @@ class PlantingField;
 class PlayerController;
 class JoystickController;
 class ChangeCharacterButton;
+class LandPlot;
 } // namespace furrow
 
 namespace furrow::autoplay {
@@ -38,9 +40,12 @@ public:
     const char* Activity() const override;
 
 private:
-    enum class Phase { FindField, WalkToField, EnterTractor, Drive, CollectCrop, Done };
+    enum class Phase { FindField, BuyField, WalkToField, EnterTractor, Drive, CollectCrop, Done };
 
     void FindField();
+    // True when the first plot is still to be bought: the route to its purchase area is planned.
+    bool PlanFirstPurchase();
+    void BuyField(engine::Input& input);
     void WalkToField(engine::Input& input);
     void EnterTractor(engine::Input& input);
     void Drive(engine::Input& input);
@@ -69,6 +74,8 @@ private:
     engine::Subscription _stageWatch;
     bool _watching = false;
     std::vector<SowingStateType> _stages;
+    std::vector<engine::Vec2> _route; // to the first plot's purchase area
+    LandPlot* _firstPlot = nullptr;
     std::vector<engine::Vec2> _waypoints; // the serpentine, row by row there and back
     size_t _next = 0;
     Thumb _thumb;

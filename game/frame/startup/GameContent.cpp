@@ -18,6 +18,7 @@
 #include "game/frame/startup/UICommonSceneInstaller.h"
 #include "game/machines/MachinesContent.h"
 #include "game/support/SupportContent.h"
+#include "game/tutorial/TutorialContent.h"
 #include "game/ui/CameraContent.h"
 #include "game/ui/InterfaceContent.h"
 #include "game/ui/hud/HudContent.h"
@@ -39,6 +40,7 @@ void RegisterGameContent(engine::ComponentRegistry& registry) {
     RegisterBuildingsContent(registry);
     RegisterCameraContent(registry);
     RegisterHudContent(registry);
+    RegisterTutorialContent(registry);
     registry.RegisterSettings<ProjectContextInstaller>();
     registry.Register<StartupManager>();
     registry.Register<UICommonSceneInstaller>();

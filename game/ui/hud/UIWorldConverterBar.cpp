@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <stdexcept>
 
 namespace furrow {
@@ -77,8 +78,12 @@ void UIConverterBar::Refresh() {
     for (; next < _items.size(); ++next)
         if (UIConverterHarvestItem* item = _items[next].Get())
             item->Hide();
-    if (engine::Text* label = _countLabel.Get())
-        label->SetText("x" + std::to_string(batches));
+    if (engine::Text* label = _countLabel.Get()) {
+        // Formatted in place: GCC's release build warns on the concatenated temporary.
+        char text[16];
+        std::snprintf(text, sizeof text, "x%d", batches);
+        label->SetText(text);
+    }
 }
 
 // ---------------------------------------------------------------- the world widget

@@ -1,6 +1,7 @@
 #include "engine/render/RenderContent.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/SceneManager.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "tests/support/TempDir.h"
@@ -154,5 +155,32 @@ TEST_F(RenderContent, SpritesAndRejectedModels) {
             EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos)
                 << c.name << ": " << error.what();
         }
+    }
+}
+
+TEST_F(RenderContent, LinesReadTheirPointsAndStyleAndRejectAnUnknownAlignment) {
+    Write("templates/Guide.json", R"({"components": {"LineRenderer": {
+        "positions": [[0, 0.1, 0], [4, 0.1, 3]], "worldSpace": true,
+        "style": {"width": 0.5, "color": "#FFFFFF", "endColor": "#FFFFFF00", "alignment": "Ground"}}}})");
+    LineRenderer* line = Library().Instantiate(scenes, "Guide").GetComponent<LineRenderer>();
+    ASSERT_TRUE(line);
+    ASSERT_EQ(line->PositionCount(), 2u);
+    EXPECT_EQ(line->Positions()[1], Vec3(4, 0.1f, 3));
+    EXPECT_FLOAT_EQ(line->Style().width, 0.5f);
+    EXPECT_EQ(line->Style().alignment, LineAlignment::Ground);
+    EXPECT_FLOAT_EQ(line->Style().endColor.a, 0.0f);
+    EXPECT_FALSE(line->Style().loop) << "a member left out keeps its default";
+    // Lying on the ground, the ribbon is flat: every vertex at the points' height.
+    const MeshData ribbon = line->BuildRibbon(Vec3(0, 10, -10));
+    ASSERT_FALSE(ribbon.vertices.empty());
+    for (const auto& vertex : ribbon.vertices)
+        EXPECT_FLOAT_EQ(vertex.position.y, 0.1f);
+
+    Write("templates/Bent.json", R"({"components": {"LineRenderer": {"style": {"alignment": "Sideways"}}}})");
+    try {
+        Library().Instantiate(scenes, "Bent");
+        ADD_FAILURE() << "an unknown alignment was accepted";
+    } catch (const ContentError& error) {
+        EXPECT_NE(std::string(error.what()).find("LineAlignment"), std::string::npos) << error.what();
     }
 }

@@ -117,8 +117,15 @@ TEST(LevelScenes, EveryLevelIsAFarmWithAPlayerAndItsFirstFieldPreparedAndShown) 
             ASSERT_NE(FieldOnPlot(fields, plot), nullptr) << "no field prepared for plot " << plot;
 
         PlantingField* first = FieldOnPlot(fields, 0);
-        EXPECT_TRUE(levelData.IsLandPlotPurchased(0)) << "the first plot is free";
-        EXPECT_TRUE(first->Object().ActiveInHierarchy()) << first->Object().Path();
+        if (index == 0) {
+            // The tutorial's first step is buying the first field: it is on sale, for a price.
+            EXPECT_FALSE(levelData.IsLandPlotPurchased(0));
+            EXPECT_GT(levelData.GetLandPlotConfig(0).PurchasePrice(), 0);
+            EXPECT_FALSE(first->Object().ActiveInHierarchy()) << first->Object().Path();
+        } else {
+            EXPECT_TRUE(levelData.IsLandPlotPurchased(0)) << "the first plot is free";
+            EXPECT_TRUE(first->Object().ActiveInHierarchy()) << first->Object().Path();
+        }
         EXPECT_FALSE(first->SowingTiles.empty());
         EXPECT_NE(first->CurrentState().Value(), nullptr) << "the first field has a stage to play";
 

@@ -12,6 +12,7 @@
 #include "game/fields/PlantingField.h"
 #include "game/fields/SowingTile.h"
 #include "game/frame/GlobalData.h"
+#include "game/frame/ILevelData.h"
 #include "game/frame/LevelFlowController.h"
 #include "game/frame/startup/Game.h"
 #include "game/machines/PlayerController.h"
@@ -94,7 +95,10 @@ TEST(RowOvershoot, OneTilePastARowKeepsTheTractorWellOffTheFieldIsOnFoot) {
     for (int i = 0; i < 300; ++i) // the loading screen fades away
         farm.Frame();
 
-    // The first field, as a new player meets it: the prepared one with the lowest index.
+    // The first field, as a new player meets it once bought: the prepared one with the lowest index.
+    auto& levelData = farm.game.Container().Resolve<ILevelData>();
+    levelData.TryPurchaseLandPlot(0, levelData.GetLandPlotConfig(0).PurchasePrice());
+    farm.Frame();
     PlantingField* field = nullptr;
     ChangeCharacterButton* button = nullptr;
     for (size_t i = 0; i < farm.game.Scenes().SceneCount(); ++i) {
