@@ -3,6 +3,8 @@
 #include "engine/core/Inject.h"
 #include "engine/core/SceneManager.h"
 
+#include <algorithm>
+
 namespace engine::detail {
 
 // ---------------------------------------------------------------- nodes
@@ -160,6 +162,14 @@ SceneObject& ContentBuilder::BuildObject(const ObjectNode& node, Scene* scene, S
                 throw ContentError(setting.origin->file, path, error.what());
             }
         }
+        // A required field may come from the template or from the instance's overrides: judged merged,
+        // in scenes only (a template alone, or one a pool copies, gets such fields from its user).
+        for (const auto& field : info.fields->Fields())
+            if (_sceneOrigin && field->IsRequired() &&
+                std::none_of(componentNode.fields.begin(), componentNode.fields.end(),
+                             [&](const FieldSetting& setting) { return setting.field == field.get(); }))
+                throw ContentError(_sceneOrigin->file, path,
+                                   info.name + "." + field->Name() + ": is required");
         if (checksAcross) {
             try {
                 info.fields->RunObjectChecks(authored,

@@ -10,10 +10,11 @@
 namespace furrow {
 
 void UICommonSceneInstaller::Describe(engine::ComponentFields<UICommonSceneInstaller>& fields) {
-    fields.Field("_uiSystem", &UICommonSceneInstaller::_uiSystem);
-    fields.Field("_joystickController", &UICommonSceneInstaller::_joystickController);
-    fields.Field("_currencyBar", &UICommonSceneInstaller::_currencyBar);
-    fields.Field("_announcerController", &UICommonSceneInstaller::_announcerController);
+    // What they name is bound for the whole interface and every level: one left out fails while playing.
+    fields.Field("_uiSystem", &UICommonSceneInstaller::_uiSystem).Required();
+    fields.Field("_joystickController", &UICommonSceneInstaller::_joystickController).Required();
+    fields.Field("_currencyBar", &UICommonSceneInstaller::_currencyBar).Required();
+    fields.Field("_announcerController", &UICommonSceneInstaller::_announcerController).Required();
 }
 
 void UICommonSceneInstaller::Construct(engine::Container& container,

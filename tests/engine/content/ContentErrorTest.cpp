@@ -16,6 +16,9 @@ struct BrokenCase {
 constexpr const char* kTile = R"({"components": {"Tile": {"_crop": "Crop"}},
   "children": [{"name": "Crop", "components": {"Crop": {}}}]})";
 
+// Leaves its required field to each instance.
+constexpr const char* kGate = R"({"components": {"Gate": {}}})";
+
 const BrokenCase kBrokenScenes[] = {
     {"WrongType",
      R"({"objects": [{"name": "Farm", "children": [{"name": "Plot3", "children": [
@@ -23,6 +26,10 @@ const BrokenCase kBrokenScenes[] = {
      "content/scenes/Level.json: /Farm/Plot3/Field: PlantingField._delay: expected a number, got \"x\""},
     {"UnknownField", R"({"objects": [{"name": "F", "components": {"PlantingField": {"_dleay": 1}}}]})",
      "content/scenes/Level.json: /F: PlantingField._dleay: unknown field"},
+    {"RequiredFieldLeftOut", R"({"objects": [{"name": "G", "components": {"Gate": {}}}]})",
+     "content/scenes/Level.json: /G: Gate._key: is required"},
+    {"RequiredFieldLeftToTheInstance", R"({"objects": [{"template": "Gate", "name": "G"}]})",
+     "content/scenes/Level.json: /G: Gate._key: is required"},
     {"UnknownComponentType", R"({"objects": [{"name": "F", "components": {"PlantingFeld": {}}}]})",
      "content/scenes/Level.json: /F: unknown component type \"PlantingFeld\""},
     {"UnknownObjectMember", R"({"objects": [{"name": "F", "postion": [0, 0, 0]}]})",
@@ -137,12 +144,21 @@ class BrokenScene : public ContentFixture, public ::testing::WithParamInterface<
 
 TEST_P(BrokenScene, StopsWithOneErrorNamingFileObjectAndField) {
     Write("templates/Tile.json", kTile);
+    Write("templates/Gate.json", kGate);
     Write("scenes/Level.json", GetParam().scene);
     EXPECT_EQ(ErrorOf([&] { Library().CheckScene("Level"); }), GetParam().error);
 }
 
 INSTANTIATE_TEST_SUITE_P(Content, BrokenScene, ::testing::ValuesIn(kBrokenScenes),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ContentFixture, ARequiredFieldIsJudgedOnTheInstanceInItsSceneNotOnTheTemplateAlone) {
+    Write("templates/Gate.json", kGate);
+    Write("scenes/Level.json",
+          R"({"objects": [{"template": "Gate", "name": "G", "components": {"Gate": {"_key": "north"}}}]})");
+    EXPECT_EQ(ErrorOf([&] { Library().CheckAll(); }), "");
+    EXPECT_EQ(ErrorOf([&] { Library().Template("Gate").Instantiate(scenes); }), "") << "a pool's copy";
+}
 
 TEST_F(ContentFixture, GameLoadOfABrokenSceneGivesTheSameErrorAsTheCheck) {
     Write("scenes/Level.json", kBrokenScenes[0].scene);

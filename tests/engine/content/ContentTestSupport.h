@@ -148,6 +148,13 @@ public:
 };
 class PlainMarker : public Marker {};
 
+// A field without which the component cannot work.
+class Gate : public Component {
+public:
+    std::string _key;
+    static void Describe(ComponentFields<Gate>& fields) { fields.Field("_key", &Gate::_key).Required(); }
+};
+
 // State behind accessors, as engine components keep it; the setter sees every authored value.
 class Lamp : public Component {
 public:
@@ -219,6 +226,7 @@ struct ContentFixture : ::testing::Test {
         registry.Register<FlagMarker>();
         registry.Register<PlainMarker>();
         registry.Register<Lamp>();
+        registry.Register<Gate>();
         registry.RegisterSettings<FarmSettings>();
         registry.RegisterSettings<TimingSettings>();
         loop.SetFixedFrameDelta(1.0f / 60.0f);

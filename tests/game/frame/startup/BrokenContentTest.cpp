@@ -1,6 +1,7 @@
 // Content the game would fail on is refused up front: `--check-content` and the game itself stop on the
 // same error, naming the file, before the first frame, with exit status 1. Each case breaks one thing in
 // a copy of the shipped content.
+#include "game/frame/startup/ProjectContextInstaller.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/ShippedContent.h"
 #include "tests/support/TempDir.h"
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace broken_content {
 
@@ -29,6 +31,13 @@ const BrokenContent kCases[] = {
      "ProjectContextInstaller._settings: SpeedAffectorSettings is not listed"},
     {"LevelSettingsLeftOut", "settings/ProjectContextInstaller.json", "\"LevelSettings\",", "",
      "LevelSettings is not listed"},
+    {"WindowSystemLeftOut", "scenes/UICommon.json", "\"_uiSystem\": \"/UI\", ", "",
+     "/SceneContext: UICommonSceneInstaller._uiSystem: is required"},
+    {"InterfaceInstallerLeftOut", "scenes/UICommon.json",
+     "\"UICommonSceneInstaller\": {\"_uiSystem\": \"/UI\", \"_joystickController\": \"/UI/Joystick\",\n"
+     "                                   \"_currencyBar\": \"/UI/CurrencyBar\", \"_announcerController\": "
+     "\"/UI/InGameUI\"}",
+     "", "no object carries the UICommonSceneInstaller"},
     {"SettingsListedTwice", "settings/ProjectContextInstaller.json", "\"PoolSettings\"",
      "\"PoolSettings\", \"HarvestSettings\"", "is listed twice: \"HarvestSettings\""},
     {"UnknownSettingsListed", "settings/ProjectContextInstaller.json", "\"PoolSettings\"",
@@ -106,5 +115,44 @@ TEST_P(BrokenContentTest, StopsTheCheckAndTheGameWithOneErrorNamingTheFile) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, BrokenContentTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace broken_content
+
+namespace broken_content {
+
+// Whichever settings class the installer's list leaves out, the check names it (the game runs the same
+// check before its first frame, as the cases above show for two of them).
+TEST(SettingsLeftOut, EachNameTheInstallerBindsIsMissedByTheCheck) {
+    const std::vector<std::string> names = furrow::ProjectContextInstaller::KnownSettings();
+    ASSERT_GE(names.size(), 12u);
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        testing_support::TempDir dir;
+        const fs::path content = dir.Path() / "content";
+        fs::copy(testing_support::ShippedContentDir(), content, fs::copy_options::recursive);
+        const fs::path file = content / "settings/ProjectContextInstaller.json";
+        std::string text = ReadFile(file);
+        const std::size_t at = text.find("\"" + name + "\"");
+        ASSERT_NE(at, std::string::npos) << "not in the shipped list";
+        // The name and the comma after it; the last name takes the comma before it.
+        std::size_t from = at, to = at + name.size() + 2;
+        const std::size_t next = text.find_first_not_of(" \n", to);
+        if (next != std::string::npos && text[next] == ',')
+            to = next + 1;
+        else
+            from = text.rfind(',', at);
+        text.erase(from, to - from);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+        const testing_support::CommandResult run = testing_support::RunCommand(
+            std::string(FURROW_BINARY) + " --check-content --content " + content.string());
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        EXPECT_EQ(run.output.rfind(
+                      "content/settings/ProjectContextInstaller.json: ProjectContextInstaller._settings: " +
+                          name + " is not listed",
+                      0),
+                  0u)
+            << run.output;
+    }
+}
 
 } // namespace broken_content
