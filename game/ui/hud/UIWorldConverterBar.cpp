@@ -1,7 +1,9 @@
 #include "game/ui/hud/UIWorldConverterBar.h"
 
 #include "engine/core/Transform.h"
+#include "engine/ui/RectTransform.h"
 #include "game/support/PoolTemplate.h"
+#include "game/ui/WorldPanels.h"
 #include "game/ui/hud/HarvestIcon.h"
 
 #include <algorithm>
@@ -98,7 +100,7 @@ void UIWorldConverterBar::Init() {
 void UIWorldConverterBar::Setup(IConverter& converter) {
     _converter = &converter;
     Object().SetActive(true);
-    GetTransform().SetPosition(converter.ConverterTransform().Position() + _offset);
+    Place();
     UIConverterBar* bar = _converterBar.Get();
     if (!bar)
         return;
@@ -107,6 +109,19 @@ void UIWorldConverterBar::Setup(IConverter& converter) {
     _container.FreeAllSubscribers();
     if (IHarvestBackpack* store = converter.ConverterStore())
         _container.Subscribe(store->CollectedHarvests().ObserveAdd(), [bar](const auto&) { bar->Refresh(); });
+}
+
+// Over the converter, slid sideways when the camera would cut it at the screen's edge.
+void UIWorldConverterBar::Place() {
+    const engine::Vec3 at = _converter->ConverterTransform().Position() + _offset;
+    const auto* rect = Object().GetComponent<engine::RectTransform>();
+    GetTransform().SetPosition(rect ? WorldPanels::KeepOnScreen(*rect, at, WorldPanels::MainCamera(Scenes()))
+                                    : at);
+}
+
+void UIWorldConverterBar::LateUpdate() {
+    if (_converter)
+        Place();
 }
 
 void UIWorldConverterBar::Hide() {

@@ -119,8 +119,12 @@ public:
 
 protected:
     void Init() override;
+    // The camera moves every frame: the bar keeps itself on screen.
+    void LateUpdate() override;
 
 private:
+    void Place();
+
     SubscribersContainer _container;
     engine::Handle<UIConverterBar> _converterBar;
     engine::Vec3 _offset{0.0f};

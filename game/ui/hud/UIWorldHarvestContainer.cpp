@@ -1,7 +1,9 @@
 #include "game/ui/hud/UIWorldHarvestContainer.h"
 
 #include "engine/core/Transform.h"
+#include "engine/ui/RectTransform.h"
 #include "game/support/PoolTemplate.h"
+#include "game/ui/WorldPanels.h"
 
 #include <stdexcept>
 
@@ -41,8 +43,24 @@ void UIWorldHarvestContainer::Preload() {
 
 void UIWorldHarvestContainer::Setup(engine::Transform& target, const HarvestCountMap& harvests) {
     Object().SetActive(true);
-    GetTransform().SetPosition(target.Position() + _offset);
+    _target = target.Object().Weak();
+    Place();
     Refresh(harvests);
+}
+
+// Over the barn, slid sideways when the camera would cut it at the screen's edge.
+void UIWorldHarvestContainer::Place() {
+    const engine::SceneObject* target = _target.Get();
+    if (!target)
+        return;
+    const engine::Vec3 at = target->GetTransform().Position() + _offset;
+    const auto* rect = Object().GetComponent<engine::RectTransform>();
+    GetTransform().SetPosition(rect ? WorldPanels::KeepOnScreen(*rect, at, WorldPanels::MainCamera(Scenes()))
+                                    : at);
+}
+
+void UIWorldHarvestContainer::LateUpdate() {
+    Place();
 }
 
 void UIWorldHarvestContainer::Refresh(const HarvestCountMap& harvests) {

@@ -33,7 +33,10 @@ public:
     void Setup(engine::Transform& target, const HarvestCountMap& harvests);
     // One row per crop in the map's order (the first five); the empty marker when the total is 0.
     void Refresh(const HarvestCountMap& harvests);
-    void Hide() { Object().SetActive(false); }
+    void Hide() {
+        _target = nullptr;
+        Object().SetActive(false);
+    }
 
     bool IsShown() const { return Object().ActiveSelf(); }
     const std::vector<engine::Handle<UIBarnItem>>& BarnItems() const { return _barnItems; }
@@ -53,15 +56,19 @@ public:
 protected:
     // Makes the rows, then hides the bubble.
     void Init() override;
+    // The camera moves every frame: the bubble keeps itself on screen.
+    void LateUpdate() override;
 
 private:
     void Preload();
+    void Place();
 
     engine::TemplateRef _barnItemTemplate;
     engine::Handle<engine::SceneObject> _barnItemPrototype;
     engine::Handle<engine::SceneObject> _barnItemsContainer;
     engine::Handle<engine::SceneObject> _emptyGroup;
     engine::Vec3 _offset{0.0f};
+    engine::Handle<engine::SceneObject> _target;
     engine::Container* _diContainer = nullptr;
     std::vector<engine::Handle<UIBarnItem>> _barnItems;
 };

@@ -1,13 +1,16 @@
 #include "game/ui/hud/UIWorldMerchantBubble.h"
 
 #include "engine/core/Transform.h"
+#include "engine/ui/RectTransform.h"
+#include "game/ui/WorldPanels.h"
 #include "game/ui/hud/HarvestIcon.h"
 
 namespace furrow {
 
 void UIWorldMerchantBubble::Setup(engine::Transform& target, const std::vector<HarvestType>& harvests) {
     Object().SetActive(true);
-    GetTransform().SetPosition(target.Position() + _offset);
+    _target = target.Object().Weak();
+    Place();
     _shownIcons.clear();
     for (size_t i = 0; i < _images.size(); ++i) {
         engine::UiImage* image = _images[i].Get();
@@ -18,6 +21,21 @@ void UIWorldMerchantBubble::Setup(engine::Transform& target, const std::vector<H
         if (shown)
             _shownIcons.push_back(HarvestIcon::Show(image, _harvestSettings, harvests[i]));
     }
+}
+
+// Over the stall, slid sideways when the camera would cut it at the screen's edge.
+void UIWorldMerchantBubble::Place() {
+    const engine::SceneObject* target = _target.Get();
+    if (!target)
+        return;
+    const engine::Vec3 at = target->GetTransform().Position() + _offset;
+    const auto* rect = Object().GetComponent<engine::RectTransform>();
+    GetTransform().SetPosition(rect ? WorldPanels::KeepOnScreen(*rect, at, WorldPanels::MainCamera(Scenes()))
+                                    : at);
+}
+
+void UIWorldMerchantBubble::LateUpdate() {
+    Place();
 }
 
 } // namespace furrow

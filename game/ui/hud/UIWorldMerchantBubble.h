@@ -30,7 +30,10 @@ public:
 
     // Shows the bubble over `target` with one icon per crop of `harvests` (as many as there are slots).
     void Setup(engine::Transform& target, const std::vector<HarvestType>& harvests);
-    void Hide() { Object().SetActive(false); }
+    void Hide() {
+        _target = nullptr;
+        Object().SetActive(false);
+    }
 
     // Null when the template has none.
     WorldButton* Button() const { return _button.Get(); }
@@ -55,9 +58,14 @@ protected:
         ServiceBehaviour::Init();
         Hide();
     }
+    // The camera moves every frame: the bubble keeps itself on screen.
+    void LateUpdate() override;
 
 private:
+    void Place();
+
     engine::Vec3 _offset{0.0f};
+    engine::Handle<engine::SceneObject> _target;
     std::vector<engine::Handle<engine::UiImage>> _images;
     engine::Handle<WorldButton> _button;
     HarvestSettings* _harvestSettings = nullptr;

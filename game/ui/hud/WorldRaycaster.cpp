@@ -4,9 +4,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/di/Container.h"
 #include "engine/render/Camera.h"
-#include "engine/render/RenderWorld.h"
 #include "engine/ui/Canvas.h"
 #include "game/ui/UISystem.h"
+#include "game/ui/WorldPanels.h"
 #include "game/ui/hud/GameWindow.h"
 
 namespace furrow {
@@ -19,8 +19,7 @@ void WorldRaycaster::Awake() {
     // Found per ray: the main camera comes and goes with the level scenes.
     const engine::SceneManager* scenes = &Scenes();
     canvas->SetCameraSource([scenes]() -> std::optional<engine::UiCameraView> {
-        const engine::RenderWorld* world = engine::RenderWorld::Of(*scenes);
-        const engine::Camera* camera = world ? world->MainCamera() : nullptr;
+        const engine::Camera* camera = WorldPanels::MainCamera(*scenes);
         if (!camera)
             return std::nullopt;
         return engine::UiCameraViewOf(camera->View());
