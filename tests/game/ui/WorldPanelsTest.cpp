@@ -53,8 +53,10 @@ TEST_F(WorldPanelPlacement, SlidesInFromEitherEdgeAndLeavesAPanelInsideAlone) {
     struct Case {
         const char* where;
         Vec3 at;
-    } cases[] = {
-        {"cut at the left", {-4.6f, 0, 0}}, {"cut at the right", {4.6f, 0, 0}}, {"inside", {1, 0, 0}}};
+        bool cut;
+    } cases[] = {{"cut at the left", {-4.6f, 0, 0}, true},
+                 {"cut at the right", {4.6f, 0, 0}, true},
+                 {"inside", {1, 0, 0}, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);
         const Vec2 before = Span(panel, c.at);
