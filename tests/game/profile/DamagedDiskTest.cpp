@@ -9,9 +9,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 namespace damaged_disk {
 
@@ -97,6 +103,71 @@ TEST(RefusedWrites, TellThePlayerOnceLogAndAreWrittenWhenTheDiskTakesThemAgain) 
         EXPECT_NE(store.GetText(kUser)->find("\"MoneyCount\": " + std::to_string(100 * episode + 50)),
                   std::string::npos);
     }
+}
+
+// Files the kernel refuses to change (the immutable attribute, as `chattr +i` sets it): a disk that takes
+// no writes at all, whoever asks. Needs root on a file system that keeps the attribute.
+class ImmutableFiles {
+public:
+    explicit ImmutableFiles(std::vector<fs::path> paths) {
+        for (const fs::path& path : paths)
+            if (Set(path, true))
+                _set.push_back(path);
+            else
+                _failed = true;
+    }
+    ~ImmutableFiles() { Release(); }
+    bool Works() const { return !_failed; }
+    void Release() {
+        for (const fs::path& path : _set)
+            Set(path, false);
+        _set.clear();
+    }
+
+private:
+    static bool Set(const fs::path& path, bool immutable) {
+        const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = immutable ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        done = done && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        close(fd);
+        return done;
+    }
+    std::vector<fs::path> _set;
+    bool _failed = false;
+};
+
+TEST(RefusedWrites, AReadOnlyDiskTellsThePlayerKeepsTheChangeAndWritesItOnceTheDiskTakesWritesAgain) {
+    testing_support::TempDir dir;
+    profile_test::ProfileApp app(dir.Path());
+    IUser& user = app.Get<IUser>();
+    user.GetCurrencyProperty(CurrencyType::Money).Set(111);
+    // The database, its write-ahead log and the folder (no new journal either). The shared-memory index
+    // stays writable: it is mapped, and a mapped page the kernel refuses ends the process, which no disk
+    // does to a program that only writes files.
+    const fs::path db = dir.Path() / "profile.sqlite3";
+    ImmutableFiles readOnly({db, fs::path(db.string() + "-wal"), dir.Path()});
+    if (!readOnly.Works())
+        GTEST_SKIP() << "the immutable attribute cannot be set here (needs root on ext4 or alike)";
+    {
+        std::ofstream probe(dir.Path() / "probe");
+        ASSERT_FALSE(probe.is_open()) << "the folder still takes new files";
+    }
+    testing_support::LogCapture log;
+    user.GetCurrencyProperty(CurrencyType::Money).Set(222);
+    user.GetCurrencyProperty(CurrencyType::Money).Set(333);
+    EXPECT_EQ(app.overlay.shown, std::vector<std::string>{std::string(Storage::CannotSaveText)});
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "progress cannot be saved"), 1);
+    EXPECT_EQ(app.Get<Storage>().PendingWrites(), 1u);
+
+    readOnly.Release();
+    user.GetCurrencyProperty(CurrencyType::Money).Set(444);
+    EXPECT_EQ(app.Get<Storage>().PendingWrites(), 0u);
+    app.Stop();
+    EXPECT_NE(engine::KeyValueStore(db).GetText(kUser)->find("\"MoneyCount\": 444"), std::string::npos);
 }
 
 } // namespace damaged_disk
