@@ -66,4 +66,27 @@ void BM_MerchantPopupOpensWithFiveRows(benchmark::State& state) {
 }
 BENCHMARK(BM_MerchantPopupOpensWithFiveRows)->Unit(benchmark::kMicrosecond);
 
+// The same layout and text pass with the popup closed: what the frame pays anyway, so the difference is
+// the popup's own share.
+void BM_InterfacePassWithThePopupClosed(benchmark::State& state) {
+    engine::SetMinLogLevel(engine::LogLevel::Error);
+    char pattern[] = "/tmp/furrow-popup-bench-XXXXXX";
+    GameOptions options;
+    options.contentDir = Content();
+    options.dataDir = mkdtemp(pattern);
+    Game game(options);
+    game.Loop().SetFixedFrameDelta(1.0f / 60.0f);
+    game.Boot();
+    for (int i = 0; i < 600; ++i)
+        game.Loop().Tick(0);
+    engine::UiDrawPass pass;
+    for (auto _ : state) {
+        pass.Build(game.Scenes(), {540, 960}, nullptr);
+        benchmark::DoNotOptimize(pass.Layers().size());
+    }
+    game.Shutdown();
+    std::filesystem::remove_all(options.dataDir);
+}
+BENCHMARK(BM_InterfacePassWithThePopupClosed)->Unit(benchmark::kMicrosecond);
+
 } // namespace
