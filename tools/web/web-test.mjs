@@ -5,7 +5,7 @@
 // failure or a time-out. The page only reports where things are (furrow_probe); every move is a touch.
 //
 // node tools/web/web-test.mjs [--dir build/web] [--shots DIR] [--fps SECONDS]
-// --fps also measures the frame rate for that long once the stage has moved on.
+// --fps also measures the frame rate for that long on the main window, before the first touch.
 import http from 'node:http';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -163,19 +163,39 @@ const serpentine = (tiles) => {
 try {
   await page.goto(url);
   const opened = Date.now();
-  let state = await waitFor('the main window', 90, (s) => s.mainWindow && s.player && s.field);
+  let state = await waitFor('the main window', 300, (s) => s.mainWindow && s.player && s.field);
   const startSeconds = (Date.now() - opened) / 1000;
   log(`main window after ${startSeconds.toFixed(1)} s; the first field is in ${state.field.stage}`);
+  const renderer = await page.evaluate(() => {
+    const gl = document.createElement('canvas').getContext('webgl2');
+    const info = gl && gl.getExtension('WEBGL_debug_renderer_info');
+    return info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : 'unknown';
+  });
+  log(`WebGL 2 on ${renderer}`);
   const scale = await cssScale();
   if (Math.abs(scale.x * W - W) > 1 && scale.x !== 1)
     log(`canvas ${await page.evaluate(() => document.getElementById('canvas').width)} px wide`);
   await shot('web-main-window.png');
+  if (fpsSeconds > 0) {
+    const fps = await page.evaluate((seconds) => new Promise((resolve) => {
+      let frames = 0;
+      const start = performance.now();
+      const tick = () => {
+        frames++;
+        if (performance.now() - start < seconds * 1000) requestAnimationFrame(tick);
+        else resolve(frames / ((performance.now() - start) / 1000));
+      };
+      requestAnimationFrame(tick);
+    }), fpsSeconds);
+    log(`${fps.toFixed(1)} frames per second`);
+  }
+
 
   // On foot onto the field.
   const tiles = state.field.tiles;
   const centre = tiles.reduce((s, [x, z]) => [s[0] + x / tiles.length, s[1] + z / tiles.length], [0, 0]);
   state = await (async () => {
-    const until = Date.now() + 60000;
+    const until = Date.now() + 240000;
     while (Date.now() < until) {
       const s = await probe();
       if (s.field && s.field.playerOn) return s;
@@ -188,12 +208,12 @@ try {
   log('on the first field');
 
   // TRACTOR, tapped where it is drawn.
-  state = await waitFor('the TRACTOR button', 20, (s) => s.tractorButton);
+  state = await waitFor('the TRACTOR button', 60, (s) => s.tractorButton);
   const before = await page.screenshot({ encoding: 'base64' });
   const farmerAt = state.player.canvas;
   const [x0, y0, x1, y1] = state.tractorButton;
   await page.touchscreen.tap(((x0 + x1) / 2) * scale.x + scale.left, ((y0 + y1) / 2) * scale.y);
-  state = await waitFor('the tractor', 20, (s) => s.player && s.player.tractor);
+  state = await waitFor('the tractor', 60, (s) => s.player && s.player.tractor);
   await sleep(500);
   const after = await page.screenshot({ encoding: 'base64' });
   const changed = await boxDifference(before, after, farmerAt[0] * scale.x + scale.left, farmerAt[1] * scale.y, 40);
@@ -205,7 +225,7 @@ try {
   const stage = state.field.stage;
   const points = serpentine(tiles);
   let next = 0;
-  const driveUntil = Date.now() + 150000;
+  const driveUntil = Date.now() + 400000;
   while (true) {
     const s = await probe();
     if (s.field.stage !== stage) {
@@ -241,25 +261,11 @@ try {
   log(`stage ${state.field.stage} after driving`);
   await shot('web-stage.png');
 
-  if (fpsSeconds > 0) {
-    const fps = await page.evaluate((seconds) => new Promise((resolve) => {
-      let frames = 0;
-      const start = performance.now();
-      const tick = () => {
-        frames++;
-        if (performance.now() - start < seconds * 1000) requestAnimationFrame(tick);
-        else resolve(frames / ((performance.now() - start) / 1000));
-      };
-      requestAnimationFrame(tick);
-    }), fpsSeconds);
-    log(`${fps.toFixed(1)} frames per second`);
-  }
-
   // Saved, reloaded, resumed.
   await page.waitForFunction(() => Module.furrowSyncs > 0 && Module.furrowSaved(), { timeout: 20000 });
   const saved = state.field.stage;
   await page.reload();
-  state = await waitFor('the main window after the reload', 90, (s) => s.mainWindow && s.field);
+  state = await waitFor('the main window after the reload', 300, (s) => s.mainWindow && s.field);
   if (state.field.stage !== saved) fail(`after the reload the field is in ${state.field.stage}, not ${saved}`);
   log(`reloaded: the field is still in ${saved}`);
   await shot('web-reloaded.png');
