@@ -11,7 +11,9 @@
 
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <sched.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -168,6 +170,60 @@ TEST(RefusedWrites, AReadOnlyDiskTellsThePlayerKeepsTheChangeAndWritesItOnceTheD
     EXPECT_EQ(app.Get<Storage>().PendingWrites(), 0u);
     app.Stop();
     EXPECT_NE(engine::KeyValueStore(db).GetText(kUser)->find("\"MoneyCount\": 444"), std::string::npos);
+}
+
+// A small disk of this test process's own (a mount namespace of its own, a 512 KiB memory file system),
+// filled to the last byte by another file. Needs root.
+class SmallDisk {
+public:
+    explicit SmallDisk(const fs::path& at) : _at(at) {
+        _mounted = unshare(CLONE_NEWNS) == 0 &&
+                   mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                   mount("furrow-test", at.c_str(), "tmpfs", 0, "size=512k") == 0;
+    }
+    ~SmallDisk() {
+        if (_mounted)
+            umount2(_at.c_str(), MNT_DETACH);
+    }
+    bool Works() const { return _mounted; }
+    // Writes a filler file until the disk refuses more.
+    void Fill() {
+        std::ofstream filler(_at / "filler", std::ios::binary);
+        const std::string block(4096, 'f');
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {
+        }
+    }
+    void Free() { fs::remove(_at / "filler"); }
+
+private:
+    fs::path _at;
+    bool _mounted = false;
+};
+
+TEST(RefusedWrites, AFullDiskTellsThePlayerKeepsTheChangeAndWritesItOnceThereIsRoomAgain) {
+    testing_support::TempDir dir;
+    SmallDisk disk(dir.Path());
+    if (!disk.Works())
+        GTEST_SKIP() << "no disk of this test's own can be mounted here (needs root)";
+    {
+        profile_test::ProfileApp app(dir.Path());
+        IUser& user = app.Get<IUser>();
+        user.GetCurrencyProperty(CurrencyType::Money).Set(111);
+        disk.Fill();
+        testing_support::LogCapture log;
+        for (int money = 200; money < 260; money += 10) // the log grows a page per save until it cannot
+            user.GetCurrencyProperty(CurrencyType::Money).Set(money);
+        EXPECT_EQ(app.overlay.shown, std::vector<std::string>{std::string(Storage::CannotSaveText)});
+        EXPECT_EQ(log.Count(engine::LogLevel::Error, "progress cannot be saved"), 1);
+        EXPECT_EQ(app.Get<Storage>().PendingWrites(), 1u);
+
+        disk.Free();
+        user.GetCurrencyProperty(CurrencyType::Money).Set(444);
+        EXPECT_EQ(app.Get<Storage>().PendingWrites(), 0u);
+    }
+    EXPECT_NE(
+        engine::KeyValueStore(dir.Path() / "profile.sqlite3").GetText(kUser)->find("\"MoneyCount\": 444"),
+        std::string::npos);
 }
 
 } // namespace damaged_disk
