@@ -1,6 +1,7 @@
 #include "tools/autoplay/FieldCycleBot.h"
 #include "tools/autoplay/BuyPlotBot.h"
 #include "tools/autoplay/DebugMenuBot.h"
+#include "tools/autoplay/OrdersBot.h"
 #include "tools/autoplay/SellBot.h"
 #include "tools/autoplay/StaffBot.h"
 #include "tools/autoplay/TutorialBot.h"
@@ -49,8 +50,8 @@ std::string StageName(SowingStateType stage) {
 
 } // namespace
 
-FieldCycleBot::FieldCycleBot(Game& game, std::FILE* out, double timeout)
-    : _game(game), _out(out), _timeout(timeout), _thumb(game) {}
+FieldCycleBot::FieldCycleBot(Game& game, std::FILE* out, double timeout, std::optional<HarvestType> crop)
+    : _game(game), _out(out), _timeout(timeout), _crop(crop), _thumb(game) {}
 
 double FieldCycleBot::Now() const {
     return _game.Loop().GetTime().time;
@@ -125,7 +126,7 @@ void FieldCycleBot::FindField() {
     for (size_t i = 0; i < scenes.SceneCount(); ++i)
         for (PlantingField* field : scenes.SceneAt(i).FindComponents<PlantingField>())
             if (field->Index >= 0 && field->CurrentState().Value() && !field->SowingTiles.empty() &&
-                (!first || field->Index < first->Index))
+                (!_crop || field->HarvestType == *_crop) && (!first || field->Index < first->Index))
                 first = field;
     if (!first)
         return;
@@ -359,13 +360,15 @@ std::unique_ptr<Autoplay> CreateAutoplay(const std::string& script, Game& game, 
         return std::make_unique<DebugMenuBot>(game, out);
     if (script == "tutorial")
         return std::make_unique<TutorialBot>(game, out);
+    if (script == "orders")
+        return std::make_unique<OrdersBot>(game, out);
     error = "unknown autoplay script \"" + script +
-            "\" (known: field-cycle, sell, convert, buy-plot, staff, debug-menu, tutorial)";
+            "\" (known: field-cycle, sell, convert, buy-plot, staff, debug-menu, tutorial, orders)";
     return nullptr;
 }
 
 std::vector<std::string> ScriptNames() {
-    return {"field-cycle", "sell", "convert", "buy-plot", "staff", "debug-menu", "tutorial"};
+    return {"field-cycle", "sell", "convert", "buy-plot", "staff", "debug-menu", "tutorial", "orders"};
 }
 
 } // namespace furrow::autoplay

@@ -7,11 +7,13 @@
 
 #include "engine/base/Math.h"
 #include "engine/reactive/Subscription.h"
+#include "game/frame/HarvestType.h"
 #include "game/frame/SowingStateType.h"
 #include "tools/autoplay/Autoplay.h"
 #include "tools/autoplay/Thumb.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,8 +33,8 @@ namespace furrow::autoplay {
 
 class FieldCycleBot final : public Autoplay {
 public:
-    // Gives up after `timeout` seconds of game time.
-    FieldCycleBot(Game& game, std::FILE* out, double timeout = 300);
+    // Gives up after `timeout` seconds of game time. With `crop`, the first field of that crop.
+    FieldCycleBot(Game& game, std::FILE* out, double timeout = 300, std::optional<HarvestType> crop = {});
 
     void BeforeInput(engine::Input& input) override;
     bool IsDone() const override { return _phase == Phase::Done; }
@@ -67,6 +69,7 @@ private:
     Game& _game;
     std::FILE* _out;
     double _timeout;
+    std::optional<HarvestType> _crop;
     Phase _phase = Phase::FindField;
     int _exitCode = 1;
     PlantingField* _field = nullptr;

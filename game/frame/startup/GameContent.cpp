@@ -9,6 +9,7 @@
 #include "engine/tween/TweenContent.h"
 #include "engine/ui/UiContent.h"
 #include "game/buildings/BuildingsContent.h"
+#include "game/buildings/clients/ClientsContent.h"
 #include "game/fields/FieldsContent.h"
 #include "game/fields/plots/PlotsContent.h"
 #include "game/frame/FrameContent.h"
@@ -38,6 +39,7 @@ void RegisterGameContent(engine::ComponentRegistry& registry) {
     RegisterFieldsContent(registry);
     RegisterPlotsContent(registry);
     RegisterBuildingsContent(registry);
+    RegisterClientsContent(registry);
     RegisterCameraContent(registry);
     RegisterHudContent(registry);
     RegisterTutorialContent(registry);

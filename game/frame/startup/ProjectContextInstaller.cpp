@@ -9,6 +9,8 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/task/TaskScheduler.h"
 #include "engine/tween/TweenManager.h"
+#include "game/buildings/clients/OrderSettings.h"
+#include "game/buildings/clients/RewardResourceSettings.h"
 #include "game/debug/DebugMenu.h"
 #include "game/fields/HarvestSettings.h"
 #include "game/fields/SowingTileSettings.h"
@@ -60,7 +62,7 @@ SettingsBinder BindSettings() {
 }
 
 // The settings classes the game objects receive by injection. Still to come, with the parts that own
-// them: CurrencySettings, OrderSettings, RewardResourceSettings, SkinSettings.
+// them: CurrencySettings, SkinSettings.
 const std::map<std::string, SettingsBinder>& Binders() {
     static const std::map<std::string, SettingsBinder> binders = {
         {"HarvestSettings", BindSettings<HarvestSettings>()},
@@ -73,6 +75,8 @@ const std::map<std::string, SettingsBinder>& Binders() {
         {"LandPlotSettings", BindSettings<LandPlotSettings>()},
         {"ParticleSettings", BindSettings<ParticleSettings>()},
         {"PoolSettings", BindSettings<PoolSettings>()},
+        {"OrderSettings", BindSettings<OrderSettings>()},
+        {"RewardResourceSettings", BindSettings<RewardResourceSettings>()},
         {"LevelSettings", BindSettings<LevelSettings>()},
         {"LoadingSettings", BindSettings<LoadingSettings>()},
     };
