@@ -87,8 +87,11 @@ void OrdersBot::Finish(int exitCode, const std::string& line) {
 }
 
 void OrdersBot::BeforeInput(engine::Input& input) {
-    if (_phase == Phase::Done)
+    if (_phase == Phase::Done) {
+        // The run may go on after the script: the player stands where it ended.
+        _thumb.Lift(input);
         return;
+    }
     if (Now() > _timeout) {
         _thumb.Lift(input);
         Finish(1, "timed out after " + std::to_string(static_cast<int>(_timeout)) + " game seconds while " +

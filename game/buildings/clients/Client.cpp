@@ -22,6 +22,7 @@ void Client::Describe(engine::ContentFields<Client>& fields) {
     fields.Inherit<PooledBehaviour>();
     fields.Field("_movementSpeed", &Client::_movementSpeed).Check(engine::checks::AtLeast(0.01f));
     fields.Field("_rotationSpeed", &Client::_rotationSpeed);
+    fields.Field("_isReversingIn", &Client::_isReversingIn);
     fields.Field("_backpack", &Client::_backpack).Required();
     fields.Field("_offset", &Client::_offset);
     fields.Field("_rowCount", &Client::_rowCount).Check(engine::checks::AtLeast(1));
@@ -105,15 +106,32 @@ engine::Task<> Client::TravelInAsync(engine::CancellationToken token) {
     std::vector<engine::Vec3> points;
     if (belt && belt->Road())
         points = Path::Positions(belt->Road()->Path.EntryPoints);
-    // It reverses in, so it stands with its back to the belt.
+    // Set off already facing the first leg's way, without a turn on the spot.
+    for (const engine::Vec3& point : points) {
+        engine::Vec3 travel = point - GetTransform().Position();
+        travel.y = 0;
+        if (glm::length(travel) < 1e-3f)
+            continue;
+        GetTransform().SetRotation(engine::LookRotation(glm::normalize(_isReversingIn ? -travel : travel)));
+        break;
+    }
     co_await AsyncExtensions::MoveByPath(GetTransform(), points, _movementSpeed, _rotationSpeed, token,
-                                         engine::Timing::FixedUpdate, true);
-    if (token.IsCancellationRequested())
+                                         engine::Timing::FixedUpdate, _isReversingIn);
+    if (!HasArrivedAt(points, token))
         co_return;
     _isArrived = true;
     _arrived.Invoke(*this);
     if (BaseTweenController* controller = _openController.Get())
         controller->Play();
+}
+
+bool Client::HasArrivedAt(const std::vector<engine::Vec3>& points,
+                          const engine::CancellationToken& token) const {
+    // An interrupted move ends quietly where it was (a cancel, or the loop shutting down): only a
+    // client standing on the last point has arrived.
+    if (token.IsCancellationRequested() || IsDestroying())
+        return false;
+    return points.empty() || glm::length(GetTransform().Position() - points.back()) < 1e-3f;
 }
 
 void Client::PreCollected() {
@@ -180,7 +198,7 @@ engine::Task<> Client::PayAsync(engine::CancellationToken token) {
         exit = Path::Positions(belt->Road()->Path.ExitPoints);
     co_await AsyncExtensions::MoveByPath(GetTransform(), exit, _movementSpeed, _rotationSpeed, token,
                                          engine::Timing::FixedUpdate, false);
-    if (token.IsCancellationRequested())
+    if (!HasArrivedAt(exit, token))
         co_return;
     Free();
 }

@@ -80,6 +80,7 @@ protected:
 private:
     engine::Task<> TravelInAsync(engine::CancellationToken token);
     engine::Task<> PayAsync(engine::CancellationToken token);
+    bool HasArrivedAt(const std::vector<engine::Vec3>& points, const engine::CancellationToken& token) const;
     void OnHarvestAdded();
     void UpdateOrderText();
 
@@ -88,6 +89,8 @@ private:
     engine::Event<Client&> _completed;
     float _movementSpeed = 4;
     float _rotationSpeed = 8;
+    // Vehicles reverse up to their belt; people walk in and face it. The way out is always forwards.
+    bool _isReversingIn = true;
     engine::Transform* _backpack = nullptr; // authored, in the client's tree
     engine::Vec3 _offset{0.0f};
     int _rowCount = 1;

@@ -105,10 +105,10 @@ Client* OrderController::SpawnClient() {
     const std::vector<engine::Vec3> entry = Path::Positions(belt->Road()->Path.EntryPoints);
     if (entry.empty())
         return nullptr;
-    // Facing away from its first leg: it reverses in.
+    // Facing along its first leg (or away, for one that reverses in), so it sets off without a turn.
     engine::Quat rotation{1, 0, 0, 0};
     if (entry.size() > 1 && glm::length(entry[0] - entry[1]) > 1e-4f)
-        rotation = engine::LookRotation(glm::normalize(entry[0] - entry[1]));
+        rotation = engine::LookRotation(glm::normalize(entry[1] - entry[0]));
     Client& client =
         _poolManager->Get<Client>(PoolTemplate(_poolManager->GetPoolSettings()->Client), entry[0], rotation);
     client.Setup(*belt, std::max(1, _orderSettings->OrderResourceCount.RandomValue(*_random)),
