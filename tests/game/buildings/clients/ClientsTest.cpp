@@ -1,14 +1,15 @@
 // Clients on the shipped first farm: an order of three pays three flights one MoneySpawnDelay apart,
 // each worth its own item; an item stacked after completion pays nothing more; all belts busy give no
 // belt; the driver orders only what the farm can make and stops when disabled; the conveyor's area
-// loads exactly the order from the player's backpack; the tutorial has no clients; the orders bot
-// plays the whole loop through the binary.
+// loads exactly the order from the player's backpack; a level load takes a paying client back to its
+// pool; the tutorial has no clients; the orders bot plays the whole loop through the binary.
 #include "game/buildings/clients/Client.h"
 #include "game/buildings/clients/ConveyorArea.h"
 #include "game/buildings/clients/OrderController.h"
 #include "game/buildings/clients/RewardResource.h"
 #include "game/fields/RecycledHarvest.h"
 #include "game/frame/IProgressData.h"
+#include "game/frame/LevelFlowController.h"
 #include "game/frame/startup/Game.h"
 #include "game/machines/PlayerController.h"
 #include "game/profile/IUser.h"
@@ -151,4 +152,28 @@ TEST(OrdersBot, FillsAnOrderOnTheFirstFarmAndCollectsItsMoneyThroughTheBinary) {
         at = run.output.find(line, at);
         ASSERT_NE(at, std::string::npos) << "missing, or out of order: " << line << "\n" << run.output;
     }
+}
+
+TEST_F(ClientsOnTheFarm, ALevelLoadWhileAClientPaysTakesItBackToItsPoolAndPaysNoMore) {
+    Boot(1);
+    StopDriver();
+    Client& client = TakeClient(3);
+    ASSERT_TRUE(RunUntil([&] { return client.IsArrived(); }, 20));
+    for (int i = 0; i < 3; ++i)
+        orders->GetConveyor()->Transfer(client, Recycled(HarvestType::Corn, client));
+    ASSERT_TRUE(RunUntil([&] { return warehouse->Count() == 1; }, 20));
+    bool loaded = false;
+    LevelFlowController& flow = game->Container().Resolve<LevelFlowController>();
+    engine::Subscription watch = flow.Loaded().Subscribe([&] { loaded = true; });
+    flow.Load().Forget();
+    ASSERT_TRUE(RunUntil([&] { return loaded; }, 30)) << game->FatalError();
+    EXPECT_TRUE(client.IsFree());
+    engine::Scene& level = *game->Scenes().ActiveScene();
+    RewardWarehouse* fresh = level.FindComponent<RewardWarehouse>();
+    ASSERT_NE(fresh, nullptr);
+    level.FindComponent<OrderController>()->Object().SetActive(false);
+    Run(3);
+    EXPECT_EQ(fresh->Count(), 0);
+    for (ConveyorBelt* belt : level.FindComponent<Conveyor>()->ConveyorBelts())
+        EXPECT_FALSE(belt->IsBusy());
 }
