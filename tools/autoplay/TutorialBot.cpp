@@ -198,7 +198,14 @@ void TutorialBot::BeforeInput(engine::Input& input) {
 void TutorialBot::FollowLine(engine::Input& input) {
     const auto* flow = _game.Container().TryResolve<LevelFlowController>();
     if (flow && !flow->IsStarted()) {
-        _thumb.Steer(input, {0, -1}); // the first touch starts the day
+        // The first touch starts the day; one that came while the day's window was not up yet is lifted
+        // and made again.
+        if (_thumb.IsHolding() && ++_touchFrames > 30) {
+            _thumb.Lift(input);
+            _touchFrames = 0;
+            return;
+        }
+        _thumb.Steer(input, {0, -1});
         return;
     }
     const TutorialArrow* arrow = Arrow();

@@ -73,6 +73,7 @@ private:
     const engine::SceneObject* _goal = nullptr; // the line's target being walked to
     double _waitStarted = 0;
     int _popupFrames = 0;
+    int _touchFrames = 0; // the first touch held so far
     bool _sold = false;
     bool _closeTapped = false;
 };

@@ -94,5 +94,5 @@ TEST_F(AuthoredOverlays, TheTutorialMessageAppearsAndHidesAfterItsShowTime) {
     message.Show("Stay", false);
     Run(5.0f);
     EXPECT_TRUE(message.Object().ActiveSelf());
-    EXPECT_NEAR(panel.GetComponent<CanvasGroup>()->Alpha(), 0.5f, 1e-4) << "left as it faded";
+    EXPECT_NEAR(panel.GetComponent<CanvasGroup>()->Alpha(), 0.8f, 1e-4) << "left as it faded, still readable";
 }
