@@ -3,12 +3,16 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/fields/IFieldState.h"
 #include "game/fields/PlantingField.h"
 #include "game/fields/SowingTile.h"
+#include "game/fields/plots/InteractableLandPlotArea.h"
+#include "game/fields/plots/LandPlot.h"
+#include "game/fields/plots/LandPlotController.h"
 #include "game/frame/GlobalData.h"
 #include "game/frame/startup/Game.h"
 #include "game/machines/PlayerController.h"
@@ -74,6 +78,21 @@ std::string Probe() {
                         {"tiles", rows},
                         {"playerOn", global && global->PlantingField().Value().Get() == first}};
     }
+    // The first field's plot while it is for sale: where its sign's area is, as the field-cycle bot finds it.
+    if (const LandPlotController* plots = global ? global->LandPlotController() : nullptr)
+        for (const auto& handle : plots->LandPlots()) {
+            const LandPlot* plot = handle.Get();
+            if (!plot || !plot->GetField())
+                continue;
+            if (!plot->IsPurchased() && plot->Object().ActiveInHierarchy() && plot->PurchaseArea()) {
+                const engine::Transform& area = plot->PurchaseArea()->GetTransform();
+                engine::Vec3 at = area.Position();
+                if (const auto* box = plot->PurchaseArea()->Object().GetComponent<engine::BoxCollider>())
+                    at = area.TransformPoint(box->Center());
+                out["forSale"] = {at.x, at.z};
+            }
+            break;
+        }
     if (const ChangeCharacterButton* button = FindInScenes<ChangeCharacterButton>(scenes))
         if (button->IsShown() && button->Button())
             if (const auto* rect = button->Button()->GetComponent<engine::RectTransform>()) {

@@ -163,9 +163,9 @@ const serpentine = (tiles) => {
 try {
   await page.goto(url);
   const opened = Date.now();
-  let state = await waitFor('the main window', 300, (s) => s.mainWindow && s.player && s.field);
+  let state = await waitFor('the main window', 300, (s) => s.mainWindow && s.player && (s.field || s.forSale));
   const startSeconds = (Date.now() - opened) / 1000;
-  log(`main window after ${startSeconds.toFixed(1)} s; the first field is in ${state.field.stage}`);
+  log(`main window after ${startSeconds.toFixed(1)} s`);
   const renderer = await page.evaluate(() => {
     const gl = document.createElement('canvas').getContext('webgl2');
     const info = gl && gl.getExtension('WEBGL_debug_renderer_info');
@@ -190,6 +190,36 @@ try {
     log(`${fps.toFixed(1)} frames per second`);
   }
 
+
+  // A new farm buys its first field first: down the middle road, across to the sign, stand there.
+  if (state.forSale) {
+    const route = [[0, 10], [0, state.forSale[1]], state.forSale];
+    let leg = 0;
+    state = await (async () => {
+      const until = Date.now() + 240000;
+      while (Date.now() < until) {
+        const s = await probe();
+        if (s.field && !s.forSale) return s;
+        if (leg < route.length) {
+          const [tx, tz] = route[leg];
+          const [px, pz] = s.player.world;
+          if (Math.hypot(tx - px, tz - pz) < 0.4) {
+            leg++;
+            await lift();
+          } else {
+            await steer(tx - px, tz - pz);
+          }
+        } else {
+          await lift(); // standing still in the area pays
+        }
+        await sleep(30);
+      }
+      fail('timed out buying the first field');
+    })();
+    await lift();
+    log('bought the first field');
+  }
+  log(`the first field is in ${state.field.stage}`);
 
   // On foot onto the field.
   const tiles = state.field.tiles;
