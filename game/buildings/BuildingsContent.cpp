@@ -8,6 +8,7 @@
 #include "game/buildings/ConverterAreas.h"
 #include "game/buildings/Merchant.h"
 #include "game/buildings/Staff.h"
+#include "game/buildings/UpgradeBuilding.h"
 #include "game/buildings/WaterStation.h"
 // Complete types of every injected service: registration instantiates the injection of each component.
 #include "game/frame/GlobalData.h"
@@ -36,6 +37,7 @@ void RegisterBuildingsContent(engine::ComponentRegistry& registry) {
     registry.Register<ConverterBackpack>();
     registry.Register<ConverterActivationArea>();
     registry.Register<ConverterCollectionArea>();
+    registry.Register<UpgradeBuilding>();
 }
 
 } // namespace furrow

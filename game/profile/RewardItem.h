@@ -1,7 +1,10 @@
 // A gain: a fixed amount, or a new random amount from a range on every read.
 #pragma once
 
+#include "engine/content/ContentFields.h"
+#include "game/frame/AuthoredValues.h"
 #include "game/frame/Range.h"
+#include "game/frame/RangeContent.h"
 #include "game/frame/RewardType.h"
 #include "game/support/RandomValueGenerator.h"
 
@@ -27,6 +30,14 @@ public:
     const Range<std::int32_t>& CountRange() const { return _countRange; }
 
     bool operator==(const RewardItem&) const = default;
+
+    // Authored where a screen grants a fixed reward (the upgrade popup's advertisement).
+    static void Describe(engine::ContentFields<RewardItem>& fields) {
+        fields.Field("_rewardType", &RewardItem::_rewardType).Required();
+        fields.Field("_isInRange", &RewardItem::_isInRange);
+        fields.Field("_count", &RewardItem::_count);
+        fields.Field("_countRange", &RewardItem::_countRange);
+    }
 
 private:
     RewardType _rewardType = RewardType::Money;

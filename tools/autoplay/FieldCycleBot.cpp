@@ -5,6 +5,7 @@
 #include "tools/autoplay/SellBot.h"
 #include "tools/autoplay/StaffBot.h"
 #include "tools/autoplay/TutorialBot.h"
+#include "tools/autoplay/UpgradeBot.h"
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -362,13 +363,16 @@ std::unique_ptr<Autoplay> CreateAutoplay(const std::string& script, Game& game, 
         return std::make_unique<TutorialBot>(game, out);
     if (script == "orders")
         return std::make_unique<OrdersBot>(game, out);
+    if (script == "upgrade")
+        return std::make_unique<UpgradeBot>(game, out);
     error = "unknown autoplay script \"" + script +
-            "\" (known: field-cycle, sell, convert, buy-plot, staff, debug-menu, tutorial, orders)";
+            "\" (known: field-cycle, sell, convert, buy-plot, staff, debug-menu, tutorial, orders, upgrade)";
     return nullptr;
 }
 
 std::vector<std::string> ScriptNames() {
-    return {"field-cycle", "sell", "convert", "buy-plot", "staff", "debug-menu", "tutorial", "orders"};
+    return {"field-cycle", "sell",     "convert", "buy-plot", "staff",
+            "debug-menu",  "tutorial", "orders",  "upgrade"};
 }
 
 } // namespace furrow::autoplay

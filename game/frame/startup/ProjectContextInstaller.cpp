@@ -36,6 +36,7 @@
 #include "game/ui/UIOverlayMessage.h"
 #include "game/ui/UITutorialMessage.h"
 #include "game/ui/UIWorldProgressBar.h"
+#include "game/ui/hud/CurrencySettings.h"
 #include "game/ui/hud/UIWorldConverterBar.h"
 #include "game/ui/hud/UIWorldHarvestContainer.h"
 #include "game/ui/hud/UIWorldMerchantBubble.h"
@@ -62,7 +63,7 @@ SettingsBinder BindSettings() {
 }
 
 // The settings classes the game objects receive by injection. Still to come, with the parts that own
-// them: CurrencySettings, SkinSettings.
+// them: SkinSettings.
 const std::map<std::string, SettingsBinder>& Binders() {
     static const std::map<std::string, SettingsBinder> binders = {
         {"HarvestSettings", BindSettings<HarvestSettings>()},
@@ -79,6 +80,7 @@ const std::map<std::string, SettingsBinder>& Binders() {
         {"RewardResourceSettings", BindSettings<RewardResourceSettings>()},
         {"LevelSettings", BindSettings<LevelSettings>()},
         {"LoadingSettings", BindSettings<LoadingSettings>()},
+        {"CurrencySettings", BindSettings<CurrencySettings>()},
     };
     return binders;
 }
