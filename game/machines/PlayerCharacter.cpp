@@ -49,6 +49,8 @@ void PlayerCharacter::Init(CharacterController& controller) {
 
 void PlayerCharacter::OnStateEnter() {
     Character::OnStateEnter();
+    // Upgrades are bought on foot: the level may have changed since this body was last driven.
+    RefreshSpeed();
     // Any machine's upgrade refreshes: the top speed is cheap to work out again.
     _container.Subscribe(_user->MachineUpgrades().ObserveReplace(),
                          [this](const engine::DictionaryReplaceEvent<MachineType, int>&) { RefreshSpeed(); });
