@@ -14,7 +14,7 @@ namespace furrow::autoplay {
 using engine::Vec2;
 
 namespace {
-constexpr int kStickPointer = 1;
+constexpr int kStickPointer = Thumb::StickPointer;
 constexpr int kTapPointer = 2;
 } // namespace
 

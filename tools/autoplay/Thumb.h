@@ -19,6 +19,9 @@ namespace furrow::autoplay {
 
 class Thumb {
 public:
+    // The pointer the stick is held with.
+    static constexpr int StickPointer = 1;
+
     explicit Thumb(Game& game) : _game(game) {}
 
     // False until the game's joystick is there.

@@ -26,7 +26,7 @@ constexpr float kUpgradeArrivedDistance = 0.35f;
 } // namespace
 
 UpgradeBot::UpgradeBot(Game& game, std::FILE* out, double timeout)
-    : _game(game), _out(out), _timeout(timeout), _thumb(game) {}
+    : _game(game), _out(out), _timeout(timeout), _thumb(game), _tutorial(game, out, timeout) {}
 
 double UpgradeBot::Now() const {
     return _game.Loop().GetTime().time;
@@ -44,7 +44,8 @@ void UpgradeBot::Finish(int exitCode, const std::string& line) {
 }
 
 const char* UpgradeBot::Activity() const {
-    const char* activities[] = {"walking to the upgrade building",
+    const char* activities[] = {"playing the tutorial up to its upgrade step",
+                                "walking to the upgrade building",
                                 "waiting for the upgrade popup",
                                 "opening the tractor tab",
                                 "tapping the tractor's price",
@@ -89,9 +90,15 @@ void UpgradeBot::BeforeInput(engine::Input& input) {
                       Activity() + where);
         return;
     }
+    if (_phase == Phase::Tutorial) {
+        PlayTutorial(input);
+        return;
+    }
     if (!_planned && !(_planned = Plan()))
         return;
     switch (_phase) {
+    case Phase::Tutorial:
+        break;
     case Phase::Walk:
         Walk(input);
         break;
@@ -112,16 +119,39 @@ void UpgradeBot::BeforeInput(engine::Input& input) {
     }
 }
 
-bool UpgradeBot::Plan() {
+UpgradeBuilding* UpgradeBot::Building() const {
+    const PlayerController* player = _game.Container().Resolve<GlobalData>().PlayerController().Value().Get();
+    return player ? player->Object().GetScene().FindComponent<UpgradeBuilding>(true) : nullptr;
+}
+
+// The tutorial's steps until the building shows and no popup of the tutorial is still open; then the
+// stick is let go, whoever held it.
+void UpgradeBot::PlayTutorial(engine::Input& input) {
     if (!_thumb.Ready() || !_game.Container().Resolve<GlobalData>().PlayerController().Value())
-        return false;
-    engine::Scene& level =
-        _game.Container().Resolve<GlobalData>().PlayerController().Value()->Object().GetScene();
-    UpgradeBuilding* building = level.FindComponent<UpgradeBuilding>();
+        return;
+    const UpgradeBuilding* building = Building();
     if (!building) {
         Finish(1, "no upgrade building on this farm");
-        return false;
+        return;
     }
+    UISystem* ui = _game.Container().TryResolve<UISystem>();
+    const Window* open = ui ? ui->Current() : nullptr;
+    const bool popupOpen = open && open->IsPopup() && open->Object().ActiveInHierarchy();
+    if (!building->Object().ActiveInHierarchy() || popupOpen) {
+        if (_tutorial.IsDone()) {
+            Finish(1, "the tutorial ended without showing the upgrade building");
+            return;
+        }
+        _tutorial.BeforeInput(input);
+        return;
+    }
+    if (const engine::Pointer* stick = input.FindPointer(Thumb::StickPointer))
+        input.PointerUp(Thumb::StickPointer, stick->position);
+    _phase = Phase::Walk;
+}
+
+bool UpgradeBot::Plan() {
+    UpgradeBuilding* building = Building();
     Vec3 at = building->GetTransform().Position();
     if (const auto* box = building->Object().GetComponent<engine::BoxCollider>())
         at = building->GetTransform().TransformPoint(box->Center());

@@ -1,12 +1,14 @@
-// The `upgrade` bot: walks along the road into the upgrade building's area, stands there with the stick
-// released until the upgrade popup opens, taps the TRACTOR tab and then the tractor's price button. It
-// succeeds when the stored wallet records the tractor one level up and the money down by exactly that
-// level's price. One line per step. Main thread; one step per frame.
+// The `upgrade` bot: while the farm keeps its upgrade building hidden (the tutorial shows it at its
+// upgrade step) it plays the tutorial bot; then it walks along the road into the building's area, stands
+// there with the stick released until the upgrade popup opens, taps the TRACTOR tab and then the tractor's
+// price button. It succeeds when the stored wallet records the tractor one level up and the money down by
+// exactly that level's price. One line per step. Main thread; one step per frame.
 #pragma once
 
 #include "engine/base/Math.h"
 #include "tools/autoplay/Autoplay.h"
 #include "tools/autoplay/Thumb.h"
+#include "tools/autoplay/TutorialBot.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +16,7 @@
 #include <vector>
 
 namespace furrow {
+class UpgradeBuilding;
 class UpgradePopup;
 class UIUpgradeItem;
 } // namespace furrow
@@ -31,8 +34,10 @@ public:
     const char* Activity() const override;
 
 private:
-    enum class Phase { Walk, WaitForPopup, OpenTab, Buy, CheckStored, Done };
+    enum class Phase { Tutorial, Walk, WaitForPopup, OpenTab, Buy, CheckStored, Done };
 
+    UpgradeBuilding* Building() const;
+    void PlayTutorial(engine::Input& input);
     bool Plan();
     void Walk(engine::Input& input);
     void WaitForPopup(engine::Input& input);
@@ -51,7 +56,8 @@ private:
     std::FILE* _out;
     double _timeout;
     Thumb _thumb;
-    Phase _phase = Phase::Walk;
+    TutorialBot _tutorial;
+    Phase _phase = Phase::Tutorial;
     int _exitCode = 1;
     bool _planned = false;
     std::vector<engine::Vec2> _route;

@@ -82,6 +82,7 @@ TEST(Autoplay, BuyPlotSellsThenStandsInTheNextPlotsAreaUntilItIsBoughtAndItsFiel
         << again.output;
 }
 
+// On a new farm the tutorial shows the building at its upgrade step: the bot plays the tutorial up to it.
 TEST(Autoplay, UpgradeWalksToTheBuildingAndBuysTheTractorsNextLevelAsStored) {
     testing_support::TempDir data;
     const testing_support::CommandResult run =
@@ -92,8 +93,8 @@ TEST(Autoplay, UpgradeWalksToTheBuildingAndBuysTheTractorsNextLevelAsStored) {
          {"autoplay: to the upgrade building (/Farm/FarmBase/UpgradeBuilding)",
           "autoplay: standing in the upgrade area", "autoplay: the upgrade popup is open",
           "autoplay: tapped the tractor tab",
-          "autoplay: tapped the tractor's price 3K (LVL 1); 5000 money in the wallet",
-          "autoplay: tractor upgraded to level 1 for 3000 money, as stored; 2000 money left"}) {
+          "autoplay: tapped the tractor's price 3K (LVL 1); 5300 money in the wallet",
+          "autoplay: tractor upgraded to level 1 for 3000 money, as stored; 2300 money left"}) {
         at = run.output.find(line, at);
         ASSERT_NE(at, std::string::npos) << "missing, or out of order: " << line << "\n" << run.output;
     }
@@ -101,10 +102,10 @@ TEST(Autoplay, UpgradeWalksToTheBuildingAndBuysTheTractorsNextLevelAsStored) {
     // The next run starts from the stored level: the popup offers level 2 for its price.
     const testing_support::CommandResult again =
         Furrow("--headless --seed 7 --autoplay upgrade --data-dir " + data.Path().string());
-    EXPECT_NE(again.output.find("autoplay: tapped the tractor's price 6K (LVL 2); 2000 money"),
+    EXPECT_NE(again.output.find("autoplay: tapped the tractor's price 6K (LVL 2); 2300 money"),
               std::string::npos)
         << again.output;
-    EXPECT_EQ(again.exitCode, 1) << "2000 money does not pay for level 2";
+    EXPECT_EQ(again.exitCode, 1) << "2300 money does not pay for level 2";
 }
 
 TEST(Autoplay, AnUnknownScriptIsAUsageError) {
