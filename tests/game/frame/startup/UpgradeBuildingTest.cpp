@@ -1,4 +1,4 @@
-// The upgrade building on the shipped tutorial farm, walked to with the thumb: stepping in swings the
+// The upgrade building on the shipped tutorial farm (its tutorial done), walked to with the thumb: stepping in swings the
 // camera to the upgrade view, standing still opens the upgrade popup once per entry, and walking out
 // brings the camera back to the farm base view.
 #include "game/buildings/UpgradeBuilding.h"
@@ -11,6 +11,7 @@
 #include "game/frame/LevelFlowController.h"
 #include "game/frame/startup/Game.h"
 #include "game/machines/PlayerController.h"
+#include "game/profile/ITutorialData.h"
 #include "game/ui/CameraController.h"
 #include "game/ui/UISystem.h"
 #include "game/ui/hud/UpgradePopup.h"
@@ -31,6 +32,8 @@ protected:
         game.Loop().SetFixedFrameDelta(1.0f / 60.0f);
         events.SetScreenSize({540, 960});
         game.Boot();
+        // A farm past its tutorial, which otherwise keeps the building hidden until its upgrade step.
+        game.Container().Resolve<ITutorialData>().SetupStep(TutorialStep::Finish);
         bool loaded = false;
         auto subscription =
             game.Container().Resolve<LevelFlowController>().Loaded().Subscribe([&] { loaded = true; });
