@@ -18,6 +18,7 @@
 #include "game/ui/UITutorialMessage.h"
 #include "game/ui/Window.h"
 #include "game/ui/hud/MerchantPopup.h"
+#include "game/ui/hud/UpgradePopup.h"
 
 #include <stdexcept>
 #include <typeinfo>
@@ -211,7 +212,10 @@ void TutorialController::TryCompleteLandStage(SowingStateType type) {
 
 void TutorialController::OnWindowHidden(Window& window) {
     const std::type_info& type = typeid(window);
-    if (type == typeid(MerchantPopup) && CurrentStep() == TutorialStep::HandOverHarvest)
+    // The exact type: a popup derived from one of these is another popup.
+    if (type == typeid(UpgradePopup) && CurrentStep() == TutorialStep::UpgradeMachine)
+        TryStartNextStep();
+    else if (type == typeid(MerchantPopup) && CurrentStep() == TutorialStep::HandOverHarvest)
         TryStartNextStep();
 }
 

@@ -11,10 +11,12 @@
 #include "game/frame/EnumExtensions.h"
 #include "game/frame/GlobalData.h"
 #include "game/frame/ILevelData.h"
+#include "game/profile/IUser.h"
 #include "game/tutorial/TutorialArrow.h"
 #include "game/ui/UIKeys.h"
 #include "game/ui/UISystem.h"
 #include "game/ui/hud/MerchantPopup.h"
+#include "game/ui/hud/UpgradePopup.h"
 #include "tests/game/tutorial/TutorialGame.h"
 
 #include <gtest/gtest.h>
@@ -97,6 +99,19 @@ TEST(Tutorial, APurchaseOutsideBuyFieldAndAMerchantPopupOutsideHandOverHarvestCh
     OpenAndClose<MerchantPopup>(game, {{UIKeys::MerchantHarvestTypesData, std::vector<HarvestType>{}}});
     EXPECT_EQ(game.Step(), TutorialStep::UpgradeMachine);
     EXPECT_EQ(game.TutorialEvents(), Events{});
+}
+
+TEST(Tutorial, ClosingTheUpgradePopupAtUpgradeMachineAdvancesWithNothingBought) {
+    TutorialGame game(TutorialStep::UpgradeMachine);
+    BuyFirstField(game);
+    game.StartDay();
+    const std::int64_t money = game.Game().Container().Resolve<IUser>().Money().Value();
+    OpenAndClose<UpgradePopup>(game);
+    EXPECT_EQ(game.Game().Container().Resolve<IUser>().Money().Value(), money) << "nothing bought";
+    EXPECT_EQ(game.Step(), TutorialStep::FinishInteract);
+    EXPECT_EQ(TargetOf(game.Arrow()), "/Farm/CameraZones/FieldsArea");
+    EXPECT_EQ(game.TutorialEvents(), (Events{"Completed", "Started 8"}));
+    EXPECT_EQ(game.Message(), "Head back to your fields");
 }
 
 TEST(Tutorial, ClosingTheMerchantPopupAtHandOverHarvestLeadsToTheUpgradeBuilding) {
