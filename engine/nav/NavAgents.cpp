@@ -16,6 +16,8 @@ namespace {
 
 constexpr int kMaxCorners = 16;
 constexpr float kArriveEpsilon = 0.05f;
+// How far ahead, in seconds, avoidance looks for collisions.
+constexpr float kAvoidHorizon = 1.5f;
 const float kSnapExtents[3] = {2.0f, 4.0f, 2.0f};
 
 Vec3 Flat(Vec3 v) {
@@ -32,9 +34,42 @@ Quat TurnToward(Quat current, Vec3 direction, float maxDegrees) {
     return glm::normalize(glm::slerp(current, target, maxDegrees / angle));
 }
 
+// Seconds until discs `r` apart meet when the other sits at `p` (relative to us) and we close in at `v`
+// (our velocity minus theirs); infinity when we never do.
+float TimeToContact(Vec3 p, Vec3 v, float r) {
+    const float a = glm::dot(v, v);
+    const float b = glm::dot(p, v);
+    const float c = glm::dot(p, p) - r * r;
+    if (b <= 0 || a < 1e-8f)
+        return std::numeric_limits<float>::infinity();
+    const float disc = b * b - a * c;
+    if (disc < 0)
+        return std::numeric_limits<float>::infinity();
+    return std::max(0.0f, (b - std::sqrt(disc)) / a);
+}
+
+Vec3 RotateFlat(Vec3 v, float degrees) {
+    const float r = glm::radians(degrees);
+    const float c = std::cos(r), s = std::sin(r);
+    return Vec3(v.x * c + v.z * s, 0.0f, -v.x * s + v.z * c);
+}
+
 } // namespace
 
 struct NavAgents::Impl {
+    struct Body {
+        uint32_t generation = 0;
+        bool alive = false;
+        Vec3 position{0.0f};
+        Vec3 velocity{0.0f};
+        float radius = 0;
+    };
+    struct Neighbour {
+        Vec3 position;
+        Vec3 velocity;
+        float radius;
+    };
+
     struct Agent {
         uint32_t generation = 0;
         bool alive = false;
@@ -137,9 +172,95 @@ struct NavAgents::Impl {
         return n;
     }
 
+    // Everyone `a` must keep clear of within reach of its next `kAvoidHorizon` seconds.
+    void Gather(const Agent& a, std::vector<Neighbour>& out) const {
+        out.clear();
+        const float reach = a.params.avoidanceRadius + a.params.speed * kAvoidHorizon;
+        auto consider = [&](Vec3 position, Vec3 velocity, float radius) {
+            const Vec3 d = Flat(position - a.position);
+            const float range = reach + radius + glm::length(velocity) * kAvoidHorizon;
+            if (glm::dot(d, d) < range * range)
+                out.push_back({position, velocity, radius});
+        };
+        for (const auto& other : agents)
+            if (other->alive && other.get() != &a && other->onMesh && other->params.avoidanceRadius > 0)
+                consider(other->position, other->velocity, other->params.avoidanceRadius);
+        for (const Body& b : bodies)
+            if (b.alive && b.radius > 0)
+                consider(b.position, b.velocity, b.radius);
+    }
+
+    // How bad a velocity is among the neighbours: closing in on one already touching costs most, one
+    // that would touch soon costs by how soon; moving apart from a touching one pays back.
+    float Danger(const Agent& a, Vec3 candidate, float maxSpeed) const {
+        float danger = 0;
+        for (const Neighbour& n : neighbours) {
+            const Vec3 p = Flat(n.position - a.position);
+            const Vec3 v = Flat(candidate - n.velocity);
+            const float r = a.params.avoidanceRadius + n.radius;
+            const float distance = glm::length(p);
+            if (distance < r) {
+                const Vec3 toward = distance > 1e-4f ? p / distance : Vec3(1, 0, 0);
+                danger = std::max(danger, 2.0f + 4.0f * glm::dot(v, toward) / maxSpeed);
+                continue;
+            }
+            const float t = TimeToContact(p, v, r);
+            if (t < kAvoidHorizon)
+                danger = std::max(danger, 2.0f * (kAvoidHorizon - t) / kAvoidHorizon);
+        }
+        return danger;
+    }
+
+    // The sampled velocity nearest `desired` that stays clear longest; `desired` itself when nobody is
+    // in the way. Reads the neighbours Move gathered.
+    Vec3 Avoid(Agent& a, Vec3 desired) {
+        if (a.params.avoidanceRadius <= 0 || neighbours.empty())
+            return desired;
+        const float maxSpeed = std::max(a.params.speed, 0.1f);
+        if (Danger(a, desired, maxSpeed) <= 0)
+            return desired;
+        const float wish = glm::length(desired);
+        // An agent standing still is only pushed aside, at half its speed.
+        const Vec3 ahead = wish > 1e-4f ? desired / wish : Flat(a.rotation * Vec3(0, 0, 1));
+        const float base = wish > 1e-4f ? wish : maxSpeed * 0.5f;
+        Vec3 best = desired;
+        float bestCost = Danger(a, desired, maxSpeed);
+        static constexpr float kAngles[] = {0, 25, -25, 50, -50, 75, -75, 100, -100, 140, -140, 180};
+        static constexpr float kSpeeds[] = {1.0f, 0.6f, 0.3f};
+        for (float speedShare : kSpeeds)
+            for (float angle : kAngles) {
+                const Vec3 candidate = RotateFlat(ahead, angle) * (base * speedShare);
+                const float cost =
+                    glm::length(candidate - desired) / maxSpeed + Danger(a, candidate, maxSpeed);
+                if (cost < bestCost - 1e-5f) {
+                    bestCost = cost;
+                    best = candidate;
+                }
+            }
+        // Standing costs twice the wish, so an agent that can go round someone does not wait for ever.
+        const float stand = 2.0f * wish / maxSpeed + Danger(a, Vec3(0.0f), maxSpeed);
+        return stand < bestCost - 1e-5f ? Vec3(0.0f) : best;
+    }
+
+    // Someone stands on the end of the path: arriving beside them counts.
+    bool GoalTaken(const Agent& a, float remaining) const {
+        if (a.params.avoidanceRadius <= 0 || remaining > 3.0f * a.params.avoidanceRadius)
+            return false;
+        const Vec3 goal = detail::FromDt(a.corridor.getTarget());
+        for (const Neighbour& n : neighbours)
+            if (glm::length(n.velocity) < 0.2f &&
+                glm::length(Flat(n.position - goal)) < a.params.avoidanceRadius + n.radius &&
+                glm::length(Flat(n.position - a.position)) < 2.0f * (a.params.avoidanceRadius + n.radius))
+                return true;
+        return false;
+    }
+
     void Move(Agent& a, float dt) {
         if (!a.onMesh || dt <= 0)
             return;
+        neighbours.clear();
+        if (a.params.avoidanceRadius > 0)
+            Gather(a, neighbours);
         const NavAgentParams& p = a.params;
         Vec3 desired(0.0f);
         float allowed = std::numeric_limits<float>::infinity();
@@ -150,7 +271,7 @@ struct NavAgents::Impl {
             a.remaining = remaining;
             // Within a hair of the stopping distance: braking only approaches it, and a rounding error
             // past it would leave the agent crawling forever.
-            if (remaining <= std::max(p.stoppingDistance, 0.0f) + kArriveEpsilon) {
+            if (remaining <= std::max(p.stoppingDistance, 0.0f) + kArriveEpsilon || GoalTaken(a, remaining)) {
                 // Arrived; it keeps its last remaining distance. Braking has already brought it to a
                 // crawl, so it stands still; without braking it coasts on and slows down.
                 a.hasPath = false;
@@ -169,6 +290,7 @@ struct NavAgents::Impl {
                 allowed = left;
             }
         }
+        desired = Avoid(a, desired);
         Vec3 change = desired - a.velocity;
         float maxChange = std::max(p.acceleration, 0.0f) * dt;
         float changeLength = glm::length(change);
@@ -197,6 +319,9 @@ struct NavAgents::Impl {
     const NavMesh& mesh;
     detail::NavMeshCore& core;
     std::vector<std::unique_ptr<Agent>> agents;
+    std::vector<Body> bodies;
+    std::vector<uint32_t> freeBodies;
+    std::vector<Neighbour> neighbours; // scratch of the agent being moved
     std::vector<uint32_t> freeSlots;
     size_t live = 0;
     int plansPerUpdate = 8;
@@ -358,6 +483,57 @@ std::vector<Vec3> NavAgents::PathCorners(AgentId id) const {
     for (int i = 0; i < n; ++i)
         out.push_back(detail::FromDt(&corners[i * 3]));
     return out;
+}
+
+NavBodyId NavAgents::AddBody(Vec3 position, float radius) {
+    Impl& m = *_impl;
+    uint32_t slot;
+    if (!m.freeBodies.empty()) {
+        slot = m.freeBodies.back();
+        m.freeBodies.pop_back();
+    } else {
+        slot = static_cast<uint32_t>(m.bodies.size());
+        m.bodies.emplace_back();
+    }
+    Impl::Body& b = m.bodies[slot];
+    b.generation += 1;
+    b.alive = true;
+    b.position = position;
+    b.velocity = Vec3(0.0f);
+    b.radius = std::max(0.0f, radius);
+    return {slot, b.generation};
+}
+
+namespace {
+template <class Bodies>
+auto& NavBodyAt(Bodies& bodies, NavBodyId id) {
+    if (id.index >= bodies.size() || !bodies[id.index].alive || bodies[id.index].generation != id.generation)
+        throw std::out_of_range("NavAgents: invalid body id");
+    return bodies[id.index];
+}
+} // namespace
+
+void NavAgents::MoveBody(NavBodyId id, Vec3 position, float dt) {
+    Impl::Body& b = NavBodyAt(_impl->bodies, id);
+    b.velocity = dt > 0 ? Flat(position - b.position) / dt : Vec3(0.0f);
+    b.position = position;
+}
+
+void NavAgents::SetBodyRadius(NavBodyId id, float radius) {
+    NavBodyAt(_impl->bodies, id).radius = std::max(0.0f, radius);
+}
+
+void NavAgents::RemoveBody(NavBodyId id) {
+    Impl& m = *_impl;
+    if (id.index >= m.bodies.size() || !m.bodies[id.index].alive ||
+        m.bodies[id.index].generation != id.generation)
+        return;
+    m.bodies[id.index].alive = false;
+    m.freeBodies.push_back(id.index);
+}
+
+size_t NavAgents::BodyCount() const {
+    return _impl->bodies.size() - _impl->freeBodies.size();
 }
 
 void NavAgents::SetPlansPerUpdate(int plans) {

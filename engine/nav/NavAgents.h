@@ -1,7 +1,9 @@
 // engine/nav/NavAgents: the navigation server's agents. Owns agents that walk a NavMesh toward
 // destinations: path planning (a few plans per update, so a burst of requests never stalls a frame),
 // steering with speed, acceleration and braking, turning at an angular speed, stopping distance and
-// arrival. Knows nothing of scene objects (NavigationSystem mirrors NavMeshAgent components).
+// arrival, and local avoidance: an agent with an avoidance radius steers around the others and around
+// bodies moved by other means (a player), choosing among sampled velocities the one nearest its wish
+// that collides latest. Knows nothing of scene objects (NavigationSystem mirrors the components).
 // Main thread only; Update once per frame.
 #pragma once
 
@@ -19,6 +21,14 @@ struct AgentId {
     friend bool operator==(AgentId, AgentId) = default;
 };
 
+// A body the agents keep clear of that the navigation does not move (the player).
+struct NavBodyId {
+    uint32_t index = 0;
+    uint32_t generation = 0;
+    explicit operator bool() const { return generation != 0; }
+    friend bool operator==(NavBodyId, NavBodyId) = default;
+};
+
 struct NavAgentParams {
     float speed = 3.5f;          // top speed, units per second
     float angularSpeed = 120.0f; // degrees per second the facing turns toward the motion
@@ -26,6 +36,9 @@ struct NavAgentParams {
     float stoppingDistance = 0.0f;
     bool autoBraking = true; // slow down to arrive at the stopping distance instead of overshooting
     bool updateRotation = true;
+    // Keeps this far (plus the other's radius) from other avoiding agents and from bodies; 0 walks
+    // through everything that is not an obstacle of the mesh.
+    float avoidanceRadius = 0.0f;
 };
 
 class NavAgents {
@@ -70,6 +83,14 @@ public:
     float RemainingDistance(AgentId agent) const;
     // The corners still ahead, the agent's position first.
     std::vector<Vec3> PathCorners(AgentId agent) const;
+
+    // ---- bodies the agents steer around
+    NavBodyId AddBody(Vec3 position, float radius);
+    // Where the body is now; its velocity is taken from the last two positions over `dt`.
+    void MoveBody(NavBodyId body, Vec3 position, float dt);
+    void SetBodyRadius(NavBodyId body, float radius);
+    void RemoveBody(NavBodyId body);
+    size_t BodyCount() const;
 
     // Plans up to this many pending paths per Update; the rest wait for the next.
     void SetPlansPerUpdate(int plans);

@@ -1,7 +1,8 @@
 // engine/nav/NavComponents: the scene side of navigation. NavMeshGround and NavMeshObstacle mark boxes
 // the mesh is baked from (walkable top, blocking volume); enabling, disabling, moving or resizing one
 // rebuilds the mesh tiles under it at the next frame. NavMeshAgent walks its scene object over the
-// mesh. All thin wrappers over NavigationSystem. Main thread; any phase (agents move after Update).
+// mesh; NavMeshBody marks something moved by other means (the player) that avoiding agents keep clear
+// of. All thin wrappers over NavigationSystem. Main thread; any phase (agents move after Update).
 #pragma once
 
 #include "engine/core/Component.h"
@@ -77,6 +78,9 @@ public:
     void SetAutoBraking(bool autoBraking);
     bool UpdateRotation() const { return _params.updateRotation; }
     void SetUpdateRotation(bool updateRotation);
+    // 0: walks through other agents and bodies.
+    float AvoidanceRadius() const { return _params.avoidanceRadius; }
+    void SetAvoidanceRadius(float radius);
 
     // ---- moving
     // Planned by the next agent update (PathPending until then). False when the agent is not active on
@@ -102,7 +106,7 @@ public:
     AgentId Id() const { return _id; }
 
     // Content (NavContent.h): "speed", "angularSpeed", "acceleration", "stoppingDistance",
-    // "autoBraking", "updateRotation".
+    // "autoBraking", "updateRotation", "avoidanceRadius".
     static void Describe(ContentFields<NavMeshAgent>& fields);
 
 protected:
@@ -119,6 +123,31 @@ private:
     uint64_t _seenVersion = 0;
     Vec3 _written{0.0f};
     bool _invalidWithoutMesh = false;
+};
+
+// A disc around the object (at its position, `radius` wide) that avoiding agents steer around; it
+// follows the object every frame and never changes the mesh.
+class NavMeshBody : public Component {
+public:
+    NavMeshBody() = default;
+    NavMeshBody(const NavMeshBody& other) : Component(other), _radius(other._radius) {}
+
+    float Radius() const { return _radius; }
+    void SetRadius(float radius);
+    NavBodyId Id() const { return _id; }
+
+    // Content (NavContent.h): "radius".
+    static void Describe(ContentFields<NavMeshBody>& fields);
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class NavigationSystem;
+    float _radius = 0.5f;
+    NavigationSystem* _system = nullptr;
+    NavBodyId _id;
 };
 
 } // namespace engine

@@ -26,12 +26,18 @@ void NavMeshAgent::Describe(ContentFields<NavMeshAgent>& fields) {
     fields.Property("stoppingDistance", &NavMeshAgent::StoppingDistance, &NavMeshAgent::SetStoppingDistance);
     fields.Property("autoBraking", &NavMeshAgent::AutoBraking, &NavMeshAgent::SetAutoBraking);
     fields.Property("updateRotation", &NavMeshAgent::UpdateRotation, &NavMeshAgent::SetUpdateRotation);
+    fields.Property("avoidanceRadius", &NavMeshAgent::AvoidanceRadius, &NavMeshAgent::SetAvoidanceRadius);
+}
+
+void NavMeshBody::Describe(ContentFields<NavMeshBody>& fields) {
+    fields.Property("radius", &NavMeshBody::Radius, &NavMeshBody::SetRadius);
 }
 
 void RegisterNavContent(ComponentRegistry& registry) {
     registry.Register<NavMeshGround>();
     registry.Register<NavMeshObstacle>();
     registry.Register<NavMeshAgent>();
+    registry.Register<NavMeshBody>();
 }
 
 } // namespace engine

@@ -1,5 +1,5 @@
 // engine/nav/NavContent: the navigation components content files may author — walkable ground boxes,
-// obstacle boxes and agents — read through their setters. Register once, before loading, on the main
+// obstacle boxes, agents and bodies — read through their setters. Register once, before loading, on the main
 // thread.
 #pragma once
 

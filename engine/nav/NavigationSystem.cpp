@@ -45,6 +45,9 @@ NavigationSystem::NavigationSystem(SceneManager& scenes, NavMeshSettings setting
         for (NavMeshAgent* agent : scene.FindComponents<NavMeshAgent>())
             if (agent->IsActiveAndEnabled())
                 AddAgent(*agent);
+        for (NavMeshBody* body : scene.FindComponents<NavMeshBody>())
+            if (body->IsActiveAndEnabled())
+                AddBody(*body);
     }
 }
 
@@ -55,6 +58,10 @@ NavigationSystem::~NavigationSystem() {
     for (NavMeshAgent* agent : _agentComponents) {
         agent->_system = nullptr;
         agent->_id = {};
+    }
+    for (NavMeshBody* body : _bodyComponents) {
+        body->_system = nullptr;
+        body->_id = {};
     }
     Registry().erase(&_scenes); // by address only: the manager may already be gone
 }
@@ -147,8 +154,27 @@ void NavigationSystem::RemoveAgent(NavMeshAgent& agent) {
     std::erase(_agentComponents, &agent);
 }
 
+void NavigationSystem::AddBody(NavMeshBody& body) {
+    if (body._system)
+        return;
+    body._id = _agents.AddBody(body.GetTransform().Position(), body._radius);
+    body._system = this;
+    _bodyComponents.push_back(&body);
+}
+
+void NavigationSystem::RemoveBody(NavMeshBody& body) {
+    if (body._system != this)
+        return;
+    _agents.RemoveBody(body._id);
+    body._id = {};
+    body._system = nullptr;
+    std::erase(_bodyComponents, &body);
+}
+
 void NavigationSystem::Update(float dt) {
     RebuildNow();
+    for (NavMeshBody* body : _bodyComponents)
+        _agents.MoveBody(body->_id, body->GetTransform().Position(), dt);
     // Game code that moved an agent's object has put it somewhere new: the agent follows.
     for (NavMeshAgent* agent : _agentComponents) {
         Transform& t = agent->GetTransform();
@@ -315,6 +341,33 @@ Vec3 NavMeshAgent::Velocity() const {
 }
 bool NavMeshAgent::IsOnNavMesh() const {
     return _system && _id && _system->Agents().IsOnNavMesh(_id);
+}
+
+void NavMeshAgent::SetAvoidanceRadius(float radius) {
+    _params.avoidanceRadius = std::max(0.0f, radius);
+    Push();
+}
+
+// ======================================================================== bodies
+
+void NavMeshBody::SetRadius(float radius) {
+    _radius = std::max(0.0f, radius);
+    if (_system && _id)
+        _system->Agents().SetBodyRadius(_id, _radius);
+}
+
+void NavMeshBody::OnEnable() {
+    NavigationSystem* system = NavigationSystem::For(Scenes());
+    if (!system) {
+        LogWarning(Object().Path() + ": navigation body enabled with no NavigationSystem; nobody avoids it");
+        return;
+    }
+    system->AddBody(*this);
+}
+
+void NavMeshBody::OnDisable() {
+    if (_system)
+        _system->RemoveBody(*this);
 }
 
 void NavMeshAgent::OnEnable() {

@@ -1,7 +1,8 @@
 // engine/nav/NavigationSystem: joins the navigation server to the scene runtime. Owns the NavMesh
 // and NavAgents of one SceneManager; each frame, after Update, it rebuilds the mesh tiles under ground
-// and obstacle boxes that changed (the whole mesh the first time), then moves the agents and writes
-// their scene objects. Components find it through For(SceneManager). Main thread; queries any phase.
+// and obstacle boxes that changed (the whole mesh the first time), takes where the bodies are, then moves
+// the agents and writes their scene objects. Components find it through For(SceneManager). Main thread;
+// queries any phase.
 #pragma once
 
 #include "engine/nav/NavAgents.h"
@@ -15,6 +16,7 @@ class SceneManager;
 class FrameLoop;
 class NavMeshBox;
 class NavMeshAgent;
+class NavMeshBody;
 
 class NavigationSystem {
 public:
@@ -48,6 +50,7 @@ public:
 private:
     friend class NavMeshBox;
     friend class NavMeshAgent;
+    friend class NavMeshBody;
 
     struct Tracked {
         NavMeshBox* box;
@@ -60,6 +63,8 @@ private:
     void BoxChanged(NavMeshBox& box);
     void AddAgent(NavMeshAgent& agent);
     void RemoveAgent(NavMeshAgent& agent);
+    void AddBody(NavMeshBody& body);
+    void RemoveBody(NavMeshBody& body);
     void Dirty(const NavBox& box);
     NavMeshSource Source() const;
 
@@ -70,6 +75,7 @@ private:
     int _handler = -1;
     std::vector<Tracked> _boxes;
     std::vector<NavMeshAgent*> _agentComponents;
+    std::vector<NavMeshBody*> _bodyComponents;
     std::vector<NavBounds> _dirty;
     bool _everBuilt = false;
     int _lastRebuilt = 0;

@@ -219,3 +219,29 @@ TEST(NavigationSystemJoining, WithoutASystemComponentsWarnAndStayInert) {
 }
 
 } // namespace
+
+TEST_F(NavScene, AgentsKeepClearOfABodyOnlyWhileItIsEnabled) {
+    Box("Ground", {0, -0.5f, 0}, {40, 1, 40}, false);
+    SceneObject& player = scene.CreateObject("Player");
+    player.GetTransform().SetPosition({0, 0, 0});
+    NavMeshBody& body = player.AddComponent<NavMeshBody>();
+    body.SetRadius(1.0f);
+    NavMeshAgent& agent = Worker({-8, 0, 0}, 4);
+    agent.SetAvoidanceRadius(0.5f);
+    auto leastGapWalkingTo = [&](Vec3 to) {
+        agent.SetDestination(to);
+        float least = 1e9f;
+        for (int frame = 0; frame < 30 * 20 && (agent.PathPending() || agent.HasPath()); ++frame) {
+            loop.Tick(1.0f / 30);
+            least = std::min(least,
+                             FlatDistance(agent.GetTransform().Position(), player.GetTransform().Position()));
+        }
+        EXPECT_FALSE(agent.HasPath());
+        return least;
+    };
+    EXPECT_GT(leastGapWalkingTo({8, 0, 0}), 1.4f);
+    body.SetEnabled(false);
+    EXPECT_LT(leastGapWalkingTo({-8, 0, 0}), 0.3f) << "a disabled body is still avoided";
+    body.SetEnabled(true);
+    EXPECT_GT(leastGapWalkingTo({8, 0, 0}), 1.4f);
+}

@@ -4,11 +4,14 @@
 // room; a worker whose plot is not bought waits beside its field. The staff bot plays the whole loop
 // through the binary.
 #include "game/buildings/Staff.h"
+#include "engine/nav/NavComponents.h"
 #include "game/buildings/Barn.h"
 #include "game/fields/IHarvestBackpack.h"
 #include "game/fields/PlantingField.h"
+#include "game/frame/GlobalData.h"
 #include "game/frame/IProgressData.h"
 #include "game/frame/startup/Game.h"
+#include "game/machines/PlayerController.h"
 #include "game/machines/StaffSettings.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/ShippedContent.h"
@@ -16,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -159,5 +164,51 @@ TEST(StaffBot, AWorkerCultivatesUnloadsStepsAsideAndResumesThroughTheBinary) {
           "autoplay: the worker stepped aside", "autoplay: the worker resumed cultivating"}) {
         at = run.output.find(line, at);
         ASSERT_NE(at, std::string::npos) << "missing, or out of order: " << line << "\n" << run.output;
+    }
+}
+
+namespace {
+
+// How far the worker's footprint stays from a box on the ground (negative: inside it).
+float StaffGapToBox(engine::Vec3 p, const engine::NavBox& box, float footprint) {
+    const float dx = std::fabs(p.x - box.center.x) - box.halfExtents.x;
+    const float dz = std::fabs(p.z - box.center.z) - box.halfExtents.z;
+    const float outside = std::hypot(std::max(dx, 0.0f), std::max(dz, 0.0f));
+    return (dx > 0 || dz > 0 ? outside : std::max(dx, dz)) - footprint;
+}
+
+} // namespace
+
+TEST_F(StaffOnAFarm, OnTheWayToTheBarnTheWorkerKeepsClearOfThePlayerAndNeverCrossesTheBarn) {
+    for (int level : {1, 2, 3}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        Boot(level);
+        const auto* barnBox = staff->TargetBarn()->Object().GetComponentInChildren<engine::NavMeshObstacle>();
+        ASSERT_NE(barnBox, nullptr) << "the barn is no obstacle of the mesh";
+        const engine::NavBox box = barnBox->WorldBox();
+        PlayerController* player = game->Container().Resolve<GlobalData>().PlayerController().Value().Get();
+        ASSERT_NE(player, nullptr);
+        ASSERT_TRUE(RunUntil([this] { return InState("Cultivate"); }, 60));
+        Store().Collect(Crop(), Capacity() - Store().CollectedHarvests().Count());
+        ASSERT_TRUE(RunUntil([this] { return InState("Deliver"); }, staff->StateDelay + 1));
+        // The player stands still halfway along the worker's way to the barn.
+        const engine::Vec3 from = staff->GetTransform().Position();
+        const engine::Vec3 to = staff->Agent().Destination();
+        player->GetTransform().SetPosition((from + to) * 0.5f);
+        Run(0.2f);
+        ASSERT_LT(glm::length(player->GetTransform().Position() - (from + to) * 0.5f), 0.5f);
+        float leastToPlayer = 1e9f, leastToBarn = 1e9f;
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                const engine::Vec3 p = staff->GetTransform().Position();
+                const engine::Vec3 q = player->GetTransform().Position();
+                leastToPlayer = std::min(leastToPlayer, std::hypot(p.x - q.x, p.z - q.z));
+                leastToBarn = std::min(leastToBarn, StaffGapToBox(p, box, 0.4f));
+                return InState("ToFieldPath") && Store().CollectedHarvests().Count() == 0;
+            },
+            120))
+            << staff->StateName();
+        EXPECT_GT(leastToPlayer, 1.2f) << "walked into the player standing on its way";
+        EXPECT_GT(leastToBarn, 0.0f) << "walked through the barn";
     }
 }
