@@ -14,6 +14,9 @@
 
 namespace engine {
 
+template <class T>
+class ContentFields;
+
 class AnimatorComponent : public Component {
 public:
     AnimatorComponent() = default;
@@ -22,6 +25,7 @@ public:
     AnimatorComponent(const AnimatorComponent& other);
 
     void SetController(std::shared_ptr<const AnimatorController> controller);
+    const std::shared_ptr<const AnimatorController>& Controller() const { return _controller; }
     // Null until a controller is set.
     Animator* GetAnimator() { return _animator ? &*_animator : nullptr; }
     const Animator* GetAnimator() const { return _animator ? &*_animator : nullptr; }
@@ -34,6 +38,9 @@ public:
 
     // Re-reads the parts' rest poses and targets (after parts were added or replaced).
     void Rebind();
+
+    // Content (AnimContent.h): "controller", the whole controller written out in place.
+    static void Describe(ContentFields<AnimatorComponent>& fields);
 
 protected:
     void OnEnable() override { Rebind(); }

@@ -72,17 +72,21 @@ void PathAcrossFarm(benchmark::State& state) {
 BENCHMARK(PathAcrossFarm)->Unit(benchmark::kMicrosecond);
 
 // Agents criss-crossing the farm; each picks a new destination on arrival, so some plan every frame.
+// The second argument is the avoidance radius (0: none); the third the half width of the square they
+// cross, so avoiding agents can be crowded.
 void AgentsMoving(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     NavMesh mesh;
     mesh.Bake(Farm());
     NavAgents agents(mesh);
     std::mt19937 random(7);
-    std::uniform_real_distribution<float> coordinate(-90, 90);
+    const float half = static_cast<float>(state.range(2));
+    std::uniform_real_distribution<float> coordinate(-half, half);
+    NavAgentParams params{6, 360, 12, 0.5f};
+    params.avoidanceRadius = static_cast<float>(state.range(1)) / 10.0f;
     std::vector<AgentId> ids;
     for (int i = 0; i < count; ++i) {
-        ids.push_back(
-            agents.Add({coordinate(random), 0, coordinate(random)}, kIdentityRotation, {6, 360, 12, 0.5f}));
+        ids.push_back(agents.Add({coordinate(random), 0, coordinate(random)}, kIdentityRotation, params));
         agents.SetDestination(ids.back(), {coordinate(random), 0, coordinate(random)});
     }
     for (int i = 0; i < 60; ++i)
@@ -94,6 +98,11 @@ void AgentsMoving(benchmark::State& state) {
         agents.Update(1.0f / 60);
     }
 }
-BENCHMARK(AgentsMoving)->Arg(50)->Unit(benchmark::kMicrosecond);
+BENCHMARK(AgentsMoving)
+    ->ArgNames({"agents", "radius_dm", "half"})
+    ->Args({50, 0, 90})
+    ->Args({50, 8, 90})
+    ->Args({50, 8, 20})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "game/frame/startup/GameContent.h"
 
+#include "engine/anim/AnimContent.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/nav/NavContent.h"
 #include "engine/physics/PhysicsContent.h"
@@ -29,6 +30,7 @@ namespace furrow {
 void RegisterGameContent(engine::ComponentRegistry& registry) {
     engine::RegisterPhysicsContent(registry);
     engine::RegisterNavContent(registry);
+    engine::RegisterAnimContent(registry);
     engine::RegisterRenderContent(registry);
     engine::RegisterTweenContent(registry);
     engine::RegisterUiContent(registry);

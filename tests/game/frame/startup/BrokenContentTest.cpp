@@ -64,6 +64,12 @@ const BrokenContent kCases[] = {
      "\"SowingTiles\": []", "SowingTiles: must not be empty"},
     {"NegativeScale", "scenes/Level_1.json", "\"scale\": 1.2", "\"scale\": -1",
      "scale: must not be negative"},
+    {"WalkBlendNamesNoClip", "templates/Staff.json", "{\"threshold\": 1, \"clip\": \"Walk\"}",
+     "{\"threshold\": 1, \"clip\": \"Run\"}", "AnimatorComponent.controller: "},
+    {"WalkTrackKeysOutOfOrder", "templates/Staff.json", "{\"time\": 0.15, \"value\": [0, 0.07, 0]}",
+     "{\"time\": 0.9, \"value\": [0, 0.07, 0]}", "keys[2]: comes before the key ahead of it"},
+    {"WalkTrackUnknownProperty", "templates/Staff.json", "\"property\": \"LocalPosition\"",
+     "\"property\": \"Position\"", "property: expected one of LocalPosition, LocalEulerAngles, LocalScale"},
 };
 
 std::string ReadFile(const fs::path& file) {

@@ -212,3 +212,32 @@ TEST_F(StaffOnAFarm, OnTheWayToTheBarnTheWorkerKeepsClearOfThePlayerAndNeverCros
         EXPECT_GT(leastToBarn, 0.0f) << "walked through the barn";
     }
 }
+
+TEST_F(StaffOnAFarm, AWalkingWorkerBobsAndSwaysThroughItsWalkBlendAndStandsStillWhenItWaits) {
+    Boot(1);
+    engine::SceneObject* farmer = staff->Object().Find("Model/Farmer");
+    ASSERT_NE(farmer, nullptr);
+    auto swing = [&](float seconds) {
+        float low = 1e9f, high = -1e9f;
+        RunUntil(
+            [&] {
+                const float y = farmer->GetTransform().LocalPosition().y;
+                low = std::min(low, y);
+                high = std::max(high, y);
+                return false;
+            },
+            seconds);
+        return high - low;
+    };
+    // On its way to the field: walking, the blend eased up to 1.
+    ASSERT_TRUE(RunUntil([this] { return InState("ToFieldPath") && staff->FarmerMove() > 0.99f; }, 10));
+    ASSERT_TRUE(staff->Agent().HasPath());
+    EXPECT_GT(swing(0.6f), 0.03f) << "the walk blend does not move the farmer";
+    // Waiting beside the barn that refuses its crop: the blend back at 0, the farmer at rest.
+    BarnStore().Collect(Crop(), game->Container().Resolve<StaffSettings>().BarnBackpackSingleHarvestCapacity -
+                                    BarnStore().GetCount(Crop()));
+    ASSERT_TRUE(RunUntil([this] { return InState("Cultivate"); }, 60));
+    Store().Collect(Crop(), Capacity());
+    ASSERT_TRUE(RunUntil([this] { return InState("IdleAtBarn") && staff->FarmerMove() < 0.01f; }, 90));
+    EXPECT_LT(swing(0.6f), 0.005f);
+}
