@@ -132,7 +132,9 @@ void Animator::ClipsOf(int state, std::vector<ClipWeight>& out) const {
 }
 
 float Animator::StateLength(int state) const {
-    std::vector<ClipWeight> clips;
+    // Kept between frames: a blended state's length is read on every advance.
+    static thread_local std::vector<ClipWeight> clips;
+    clips.clear();
     ClipsOf(state, clips);
     float length = 0;
     for (const auto& c : clips)

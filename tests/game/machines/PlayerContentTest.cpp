@@ -1,5 +1,6 @@
 #include "tests/game/machines/PlayerTestSupport.h"
 
+#include "engine/nav/NavContent.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/tween/TweenContent.h"
@@ -12,7 +13,6 @@
 #include "game/ui/SelfTweenController.h"
 #include "tests/support/ShippedContent.h"
 
-
 namespace player_test {
 namespace {
 
@@ -21,6 +21,8 @@ class AuthoredPlayer : public PlayerWorld {
 protected:
     AuthoredPlayer() {
         RegisterTweenContent(registry);
+        // The authored player carries the body the workers steer around.
+        RegisterNavContent(registry);
         registry.Register<SelfTweenController>();
         authored = std::make_unique<ContentLibrary>(testing_support::ShippedContentDir(), registry);
         characterSettings = *authored->LoadSettings<CharacterSettings>();
