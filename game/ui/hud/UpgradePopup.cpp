@@ -10,6 +10,7 @@
 #include "game/ui/hud/CurrencySettings.h"
 #include "game/ui/hud/HarvestIcon.h"
 
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 
@@ -70,8 +71,12 @@ void UpgradePopup::OnShow() {
                 _currencySettings ? _currencySettings->GetConfig(currency) : nullptr)
             HarvestIcon::ShowDrawing(*image, config->Icon);
     // A ranged reward draws again when granted: what is shown and what is given are separate draws.
-    if (engine::Text* label = _adsRewardCurrencyLabel.Get(); label && _random)
-        label->SetText("+" + std::to_string(_rewardItem.Count(*_random)));
+    if (engine::Text* label = _adsRewardCurrencyLabel.Get(); label && _random) {
+        // Formatted in place: GCC's release build warns on the concatenated temporary.
+        char text[24];
+        std::snprintf(text, sizeof text, "+%d", _rewardItem.Count(*_random));
+        label->SetText(text);
+    }
 }
 
 void UpgradePopup::Refresh() {
