@@ -160,6 +160,30 @@ bool KeyValueStore::RunWrite(sqlite3_stmt* statement, std::string_view what, std
     return false;
 }
 
+bool KeyValueStore::BeginTransaction() {
+    if (_inTransaction)
+        throw std::logic_error("store: a transaction is already open on " + _file.string());
+    if (sqlite3_exec(_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        LogError("store: beginning a transaction failed in " + _file.string() + ": " + sqlite3_errmsg(_db));
+        return false;
+    }
+    _inTransaction = true;
+    return true;
+}
+
+bool KeyValueStore::CommitTransaction() {
+    if (!_inTransaction)
+        throw std::logic_error("store: no transaction is open on " + _file.string());
+    _inTransaction = false;
+    if (sqlite3_exec(_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK)
+        return true;
+    LogError("store: committing failed in " + _file.string() + ": " + sqlite3_errmsg(_db));
+    // A failed COMMIT may leave the transaction open; nothing of it is kept.
+    if (!sqlite3_get_autocommit(_db))
+        sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+}
+
 bool KeyValueStore::HasKey(std::string_view key) {
     return TypeOf(key) != StoredType::Missing;
 }

@@ -84,6 +84,13 @@ public:
     // Deletes every key (the outbox is kept: it holds what the player did, not what they own).
     bool DeleteAll();
 
+    // ---- grouping writes: between Begin and Commit every write waits in one transaction, so a crash
+    // keeps all of them or none. Not nested; a write's true inside a group only means it was accepted.
+    bool BeginTransaction();
+    // Writes the group; on failure rolls it back (none of its writes stays) and returns false.
+    bool CommitTransaction();
+    bool InTransaction() const { return _inTransaction; }
+
     // ---- outbox
     bool AppendOutbox(std::string_view kind, std::string_view name, std::string_view payload);
     std::vector<OutboxEntry> ReadOutbox();
@@ -119,6 +126,7 @@ private:
     std::filesystem::path _file;
     sqlite3* _db = nullptr;
     sqlite3_stmt* _statements[StatementCount] = {};
+    bool _inTransaction = false;
 };
 
 // Where saved data lives: `overrideDir` when given (the --data-dir flag), else $XDG_DATA_HOME/furrow

@@ -51,8 +51,33 @@ void Storage::Save(IStoragable& storagable) {
         engine::LogError("profile: '" + key + "' could not be written as JSON: " + Shorten(error.what()));
         return;
     }
+    if (_groupDepth > 0) {
+        _grouped[key] = std::move(text);
+        return;
+    }
     RetryPending(key);
     Write(key, text);
+}
+
+void Storage::WriteGroup() {
+    std::map<std::string, std::string> grouped = std::exchange(_grouped, {});
+    if (grouped.empty())
+        return;
+    // Older pending documents go in the same transaction, before the group's own newer texts.
+    for (const auto& [key, text] : _pendingWrites)
+        grouped.try_emplace(key, text);
+    if (!_store->BeginTransaction()) {
+        for (const auto& [key, text] : grouped)
+            KeepForLater(key, text);
+        return;
+    }
+    for (const auto& [key, text] : grouped)
+        Write(key, text);
+    if (_store->CommitTransaction())
+        return;
+    // Nothing of the group reached the file: every document waits for the next save.
+    for (const auto& [key, text] : grouped)
+        KeepForLater(key, text);
 }
 
 bool Storage::Write(const std::string& key, const std::string& text) {
@@ -69,6 +94,11 @@ bool Storage::Write(const std::string& key, const std::string& text) {
             _failing = false;
         return true;
     }
+    KeepForLater(key, text);
+    return false;
+}
+
+void Storage::KeepForLater(const std::string& key, const std::string& text) {
     if (!std::exchange(_failing, true)) {
         engine::LogError("profile: progress cannot be saved (the store refuses writes); every change is kept "
                          "in memory and written again at the next save");
@@ -79,7 +109,6 @@ bool Storage::Write(const std::string& key, const std::string& text) {
         engine::LogWarning("profile: '" + key +
                            "' is kept in memory and written again at the next change of any document");
     _pendingWrites[key] = text;
-    return false;
 }
 
 void Storage::RetryPending(const std::string& except) {

@@ -39,8 +39,29 @@ public:
     void Construct(engine::KeyValueStore& store, IOverlayMessage* overlay = nullptr,
                    ProfileOpening* opening = nullptr);
 
-    // Writes the storable's record under its key, replacing the previous document.
+    // Writes the storable's record under its key, replacing the previous document. Inside a group the
+    // write waits for the group's end.
     void Save(IStoragable& storagable);
+
+    // Saves made while a group lives reach the store together, in one transaction, when the outermost
+    // group ends: a crash keeps all of them or none (money paid into a plot leaves the wallet and reaches
+    // the plot in the same write). A group the store refuses keeps its documents for the next save.
+    class Group {
+    public:
+        explicit Group(Storage* storage) : _storage(storage) {
+            if (_storage)
+                ++_storage->_groupDepth;
+        }
+        ~Group() {
+            if (_storage && --_storage->_groupDepth == 0)
+                _storage->WriteGroup();
+        }
+        Group(const Group&) = delete;
+        Group& operator=(const Group&) = delete;
+
+    private:
+        Storage* _storage;
+    };
     // Replaces the storable's record by the stored document read as the same record class. A document that
     // is not JSON or that the record rejects is moved aside, logged, and replaced by the defaults.
     void Load(IStoragable& storagable);
@@ -55,7 +76,9 @@ public:
 
 private:
     void RequireStore() const;
+    void WriteGroup();
     bool Write(const std::string& key, const std::string& text);
+    void KeepForLater(const std::string& key, const std::string& text);
     void RetryPending(const std::string& except);
     void Recover(IStoragable& storagable, const std::string& reason);
     std::string FreeCorruptKey(const std::string& key);
@@ -66,6 +89,8 @@ private:
     std::map<std::string, std::string> _pendingWrites;
     // Keys whose damaged document could not be copied aside yet; nothing overwrites them until it is.
     std::set<std::string> _pendingBackups;
+    int _groupDepth = 0;
+    std::map<std::string, std::string> _grouped; // the open group's documents, by key
 };
 
 } // namespace furrow

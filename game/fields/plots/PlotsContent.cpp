@@ -12,6 +12,7 @@
 #include "game/frame/LevelFlowController.h"
 #include "game/profile/ITutorialData.h"
 #include "game/profile/IUser.h"
+#include "game/profile/Storage.h"
 #include "game/services/IHapticService.h"
 #include "game/support/AudioManager.h"
 #include "game/ui/CameraController.h"

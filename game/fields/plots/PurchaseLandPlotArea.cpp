@@ -5,6 +5,7 @@
 #include "game/frame/CalculateHelper.h"
 #include "game/frame/ILevelData.h"
 #include "game/profile/IUser.h"
+#include "game/profile/Storage.h"
 #include "game/support/AudioManager.h"
 
 #include <algorithm>
@@ -63,6 +64,7 @@ engine::Task<> PurchaseLandPlotArea::PayAsync(engine::CancellationToken token) {
                 {donate - already, Remaining(), std::max(0, _user->GetCurrencyProperty(currency).Value())});
             if (amount <= 0)
                 return;
+            const Storage::Group portion(_storage);
             _user->SpendCurrency(currency, amount);
             already += amount;
             if (_audioManager)

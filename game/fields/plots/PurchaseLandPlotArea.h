@@ -1,7 +1,8 @@
 // The purchase area of a land plot: it shows what is left to pay and, once the player has stood in it
 // with the stick released, pours money from the wallet into the plot over PurchaseTime in portions that
-// follow PurchaseCurve. Every portion is taken from the wallet and written to the level data (which
-// saves it) at once, so leaving, or the game stopping, keeps what was paid. The plot is bought at the
+// follow PurchaseCurve. Every portion is taken from the wallet and written to the level data at once,
+// both saved in one write, so leaving, or the game stopping (even killed), keeps what was paid and
+// never loses a portion between the wallet and the plot. The plot is bought at the
 // portion that completes its price.
 // Lives in the level scene, inside its plot. Main thread; portions on the physics step.
 #pragma once
@@ -20,6 +21,7 @@ namespace furrow {
 class AudioManager;
 class IUser;
 class LandPlotSettings;
+class Storage;
 
 class PurchaseLandPlotArea final : public PurchaseArea {
 public:
@@ -28,12 +30,13 @@ public:
     void Construct(UIWorldProgressBar& worldProgressBar, GlobalData& globalData,
                    JoystickController& joystickController, IHapticService& hapticService,
                    ILevelData& levelData, LevelFlowController& levelFlowController, IUser& user,
-                   LandPlotSettings& landPlotSettings, AudioManager* audioManager) {
+                   LandPlotSettings& landPlotSettings, AudioManager* audioManager, Storage* storage) {
         InteractableLandPlotArea::Construct(worldProgressBar, globalData, joystickController, hapticService,
                                             levelData, levelFlowController);
         _user = &user;
         _landPlotSettings = &landPlotSettings;
         _audioManager = audioManager;
+        _storage = storage;
     }
 
     // What is left to pay, as the label shows it.
@@ -66,6 +69,7 @@ private:
     std::unique_ptr<engine::CancellationSource> _purchaseToken;
     IUser* _user = nullptr;
     AudioManager* _audioManager = nullptr;
+    Storage* _storage = nullptr; // a portion leaves the wallet and reaches the plot in one write
 };
 
 } // namespace furrow

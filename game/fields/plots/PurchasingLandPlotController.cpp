@@ -19,8 +19,10 @@ void PurchasingLandPlotController::Construct(GlobalData& globalData, CameraContr
     _tutorialData = &tutorialData;
 }
 
+// Hidden ones too: whether a plot is already hidden when this wakes depends only on which of the level's
+// objects woke first, and a hidden plot is exactly one that may be offered later.
 void PurchasingLandPlotController::Awake() {
-    _purchasables = Object().GetComponentsInChildren<IPurchasable>(false);
+    _purchasables = Object().GetComponentsInChildren<IPurchasable>(true);
 }
 
 void PurchasingLandPlotController::OnEnable() {

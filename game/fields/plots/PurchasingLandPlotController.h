@@ -47,7 +47,7 @@ public:
     }
 
 protected:
-    // Collects the purchasables of the active objects below.
+    // Collects the purchasables of the objects below.
     void Awake() override;
     void OnEnable() override;
     // A run stops with the controller; the next event starts a new one.

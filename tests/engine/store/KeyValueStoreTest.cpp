@@ -300,3 +300,34 @@ TEST(PrepareDataDir, CreatesTheOverriddenDirectory) {
 }
 
 } // namespace
+
+TEST_F(KeyValueStoreTest, ATransactionsWritesReachTheFileTogetherOrNotAtAll) {
+    KeyValueStore store(File());
+    ASSERT_TRUE(store.SetText("wallet", "5000"));
+    ASSERT_TRUE(store.BeginTransaction());
+    EXPECT_TRUE(store.InTransaction());
+    ASSERT_TRUE(store.SetText("wallet", "4900"));
+    ASSERT_TRUE(store.SetText("plot", "100"));
+    RawDatabase raw(File());
+    EXPECT_EQ(raw.Scalar("SELECT value FROM kv WHERE key = 'wallet'"), "5000") << "seen before the commit";
+    EXPECT_TRUE(store.CommitTransaction());
+    EXPECT_FALSE(store.InTransaction());
+    EXPECT_EQ(raw.Scalar("SELECT value FROM kv WHERE key = 'wallet'"), "4900");
+    EXPECT_EQ(raw.Scalar("SELECT value FROM kv WHERE key = 'plot'"), "100");
+
+    // A group the disk refuses keeps none of its writes, not even the ones that fitted.
+    const std::int64_t pages = std::stoll(raw.Scalar("PRAGMA page_count"));
+    store.LimitPages(pages);
+    LogCapture log;
+    ASSERT_TRUE(store.BeginTransaction());
+    store.SetText("wallet", "4800");
+    store.SetText("plot", std::string(64 * 1024, 'p'));
+    EXPECT_FALSE(store.CommitTransaction());
+    EXPECT_GE(log.Count(engine::LogLevel::Error, File().string()), 1);
+    EXPECT_FALSE(store.InTransaction());
+    EXPECT_EQ(store.GetText("wallet"), "4900");
+    EXPECT_EQ(store.GetText("plot"), "100");
+    store.LimitPages(1 << 30);
+    EXPECT_TRUE(store.SetText("wallet", "4800")) << "the store takes writes again";
+    EXPECT_THROW(store.CommitTransaction(), std::logic_error) << "none is open";
+}

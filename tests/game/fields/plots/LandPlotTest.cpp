@@ -8,10 +8,14 @@
 #include "game/fields/plots/LandPlotController.h"
 #include "game/fields/plots/LandPlotSettings.h"
 #include "game/fields/plots/PurchaseLandPlotArea.h"
+#include "game/fields/plots/PurchasingLandPlotController.h"
 #include "game/frame/ILevelData.h"
 #include "game/frame/LevelFlowController.h"
+#include "game/profile/ITutorialData.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -96,7 +100,8 @@ protected:
     }
 
     // Plots at x = 0, 20, 40; each but the first unlocked by the one before it.
-    void Build(std::vector<int> prices, bool ignoreTransitionOfSecond = false) {
+    void Build(std::vector<int> prices, bool ignoreTransitionOfSecond = false,
+               const std::function<void(SceneObject&)>& beforeWaking = {}) {
         SceneObject& root = scene.CreateObject("Plots");
         root.SetActive(false); // wakes once wired, as a loaded scene does
         for (size_t i = 0; i < prices.size(); ++i) {
@@ -112,7 +117,7 @@ protected:
             Text& label = labelObject.AddComponent<Text>();
             auto& area = areaObject.AddComponent<PurchaseLandPlotArea>();
             area.Construct(*progressBar, globalData, *joystick, haptics, levelData, flow, wallet, settings,
-                           nullptr);
+                           nullptr, nullptr);
             area.SetActivationDelay(0.5f);
             area.SetPriceLabel(&label);
             LandPlot& plot = o.AddComponent<LandPlot>();
@@ -133,6 +138,8 @@ protected:
         controller = &root.AddComponent<LandPlotController>();
         controller->Construct(levelData, globalData);
         controller->SetLandPlots(handles);
+        if (beforeWaking)
+            beforeWaking(root);
         root.SetActive(true);
         Frames();
         for (PlotParts& p : parts) {
@@ -317,4 +324,86 @@ TEST_F(LandPlots, APriceInACurrencyWithoutABalanceIsAnErrorNamingThePlotAndTheFi
         EXPECT_NE(std::string(e.what()).find("Plot9"), std::string::npos) << e.what();
         EXPECT_NE(std::string(e.what()).find("UnlockConfig.PriceData"), std::string::npos) << e.what();
     }
+}
+
+// ---------------------------------------------------------------- the camera show of new land
+
+namespace {
+
+class Tutorial final : public ITutorialData {
+public:
+    const ReadOnlyReactiveProperty<TutorialStep>& Step() const override { return step; }
+    bool IsCompleted() const override { return step.Value() == TutorialStep::Finish; }
+    void SetupStep(TutorialStep s) override { step.Set(s); }
+    ReactiveProperty<TutorialStep> step{TutorialStep::Finish};
+};
+
+class LandShow : public LandPlots {
+protected:
+    // The show controller on the plots' parent, as the level scenes carry it.
+    void BuildShown(std::vector<int> prices, bool ignoreTransitionOfSecond = false) {
+        Build(std::move(prices), ignoreTransitionOfSecond, [this](SceneObject& root) {
+            show = &root.AddComponent<PurchasingLandPlotController>();
+            show->Construct(globalData, nullptr, tutorial);
+        });
+    }
+    // Stands in plot `plot`'s area and follows the show frame by frame for `seconds`: what it showed, and
+    // from when (seconds after the plot was bought), "player" for the return.
+    std::vector<std::string> Watch(int plot, float seconds) {
+        player->GetTransform().SetPosition(parts[plot].area->GetTransform().Position());
+        std::vector<std::string> seen;
+        IPurchasable* last = nullptr;
+        bool wasShowing = false;
+        int boughtAt = -1;
+        for (int frame = 0; frame < seconds / kDt; ++frame) {
+            Frames();
+            if (boughtAt < 0 && levelData.IsLandPlotPurchased(plot))
+                boughtAt = frame;
+            const float t = static_cast<float>(frame - boughtAt) * kDt;
+            char when[16];
+            std::snprintf(when, sizeof when, "%.1f", t);
+            if (show->Shown() != last) {
+                last = show->Shown();
+                seen.push_back((last ? Name(*last) : std::string("player")) + "@" + when);
+            }
+            if (wasShowing && !show->IsShowing())
+                seen.push_back(std::string("idle@") + when);
+            wasShowing = show->IsShowing();
+        }
+        player->GetTransform().SetPosition(kAway);
+        return seen;
+    }
+
+    Tutorial tutorial;
+    PurchasingLandPlotController* show = nullptr;
+};
+
+} // namespace
+
+TEST_F(LandShow, ShowsTheBoughtPlotThenTheNewlyOfferedOneForShowTimeEachThenThePlayer) {
+    BuildShown({0, 1000, 2000});
+    ASSERT_EQ(show->Purchasables().size(), 6u) << "each plot and each purchase area";
+    flow.Start();
+    wallet.money.Set(1000);
+    // Frames of 1/8 s: the 0.1 s before the first show ends within the frame of the purchase.
+    EXPECT_EQ(Watch(1, 10.0f),
+              (std::vector<std::string>{"Plot1@0.0", "Plot2@2.5", "player@5.0", "idle@7.0"}));
+    EXPECT_EQ(show->QueuedCount(), 0u);
+}
+
+TEST_F(LandShow, APlotThatSkipsTheShowIsNotShownButWhatItOffersIs) {
+    BuildShown({0, 1000, 2000}, /*ignoreTransitionOfSecond=*/true);
+    flow.Start();
+    wallet.money.Set(1000);
+    EXPECT_EQ(Watch(1, 10.0f), (std::vector<std::string>{"Plot2@0.0", "player@2.5", "idle@4.5"}));
+}
+
+TEST_F(LandShow, BeforeTheTutorialIsOverNothingIsShownNorKeptForLater) {
+    tutorial.step.Set(TutorialStep::BuyField);
+    BuildShown({0, 1000, 2000});
+    flow.Start();
+    wallet.money.Set(1000);
+    EXPECT_TRUE(Watch(1, 5.0f).empty());
+    EXPECT_EQ(show->QueuedCount(), 0u);
+    ASSERT_TRUE(levelData.IsLandPlotPurchased(1));
 }
