@@ -59,7 +59,8 @@ std::string Usage() {
            "  --size WxH           window size in pixels (default 540x960)\n"
            "  --screenshot FILE    write the last frame as a PNG (windowed)\n"
            "  --autoplay SCRIPT    let the bot play a script: field-cycle, sell, convert, buy-plot, staff,\n"
-           "                       debug-menu, tutorial, orders, upgrade\n"
+           "                       debug-menu, tutorial, orders, upgrade,\n"
+           "                       next-day\n"
            "  --demo               show the engine demonstration scene\n"
            "  --check-content      load all content, report the first error, exit\n"
            "  --log-level LEVEL    info, warn or error: the least serious lines shown (default warn)\n";

@@ -1,6 +1,7 @@
 #include "tools/autoplay/FieldCycleBot.h"
 #include "tools/autoplay/BuyPlotBot.h"
 #include "tools/autoplay/DebugMenuBot.h"
+#include "tools/autoplay/NextDayBot.h"
 #include "tools/autoplay/OrdersBot.h"
 #include "tools/autoplay/SellBot.h"
 #include "tools/autoplay/StaffBot.h"
@@ -365,14 +366,17 @@ std::unique_ptr<Autoplay> CreateAutoplay(const std::string& script, Game& game, 
         return std::make_unique<OrdersBot>(game, out);
     if (script == "upgrade")
         return std::make_unique<UpgradeBot>(game, out);
+    if (script == "next-day")
+        return std::make_unique<NextDayBot>(game, out);
     error = "unknown autoplay script \"" + script +
-            "\" (known: field-cycle, sell, convert, buy-plot, staff, debug-menu, tutorial, orders, upgrade)";
+            "\" (known: field-cycle, sell, convert, buy-plot, staff, debug-menu, tutorial, orders, upgrade, "
+            "next-day)";
     return nullptr;
 }
 
 std::vector<std::string> ScriptNames() {
     return {"field-cycle", "sell",     "convert", "buy-plot", "staff",
-            "debug-menu",  "tutorial", "orders",  "upgrade"};
+            "debug-menu",  "tutorial", "orders",  "upgrade",  "next-day"};
 }
 
 } // namespace furrow::autoplay

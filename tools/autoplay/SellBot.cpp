@@ -33,7 +33,7 @@ constexpr float kArrivedAtDistance = 0.35f;
 } // namespace
 
 SellBot::SellBot(Game& game, std::FILE* out, bool convertFirst, double timeout)
-    : _game(game), _out(out), _timeout(timeout), _cycle(game, out), _thumb(game),
+    : _game(game), _out(out), _timeout(timeout), _cycle(game, out, timeout), _thumb(game),
       _convertFirst(convertFirst) {}
 
 double SellBot::Now() const {

@@ -37,6 +37,15 @@ void LandPlotController::Awake() {
     RefreshAll();
 }
 
+bool LandPlotController::IsCompleted() const {
+    if (!_levelData || _landPlots.empty() || _levelData->LandPlotConfigs().size() < _landPlots.size())
+        return false;
+    for (size_t i = 0; i < _landPlots.size(); ++i)
+        if (!_levelData->IsLandPlotPurchased(static_cast<int>(i)))
+            return false;
+    return true;
+}
+
 void LandPlotController::OnEnable() {
     _landPlotPurchased = _levelData->LandPlotPurchased().Subscribe([this](int) { RefreshAll(); });
 }

@@ -32,8 +32,9 @@ public:
     }
 
     const std::vector<engine::Handle<LandPlot>>& LandPlots() const { return _landPlots; }
-    // The level never runs out of land to offer; the HUD keeps its next-day button hidden on it.
-    bool IsCompleted() const { return false; }
+    // The day's farm is whole: every plot of the level is bought (the moment the level data reports the
+    // level's end). False for a level without plots, and once the day's end has forgotten the records.
+    bool IsCompleted() const;
     void RefreshAll();
     // The authored list, for levels built in code.
     void SetLandPlots(std::vector<engine::Handle<LandPlot>> plots) { _landPlots = std::move(plots); }

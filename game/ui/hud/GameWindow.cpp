@@ -3,7 +3,11 @@
 #include "game/fields/HarvestSettings.h"
 #include "game/fields/IFieldState.h"
 #include "game/fields/PlantingField.h"
+#include "game/fields/plots/LandPlot.h"
+#include "game/fields/plots/LandPlotController.h"
 #include "game/frame/GlobalData.h"
+#include "game/frame/ILevelData.h"
+#include "game/frame/LevelFlowController.h"
 #include "game/machines/ICharacterState.h"
 #include "game/machines/PlayerController.h"
 #include "game/profile/ITutorialData.h"
@@ -41,14 +45,47 @@ void GameWindow::Describe(engine::ContentFields<GameWindow>& fields) {
     fields.Field("_completedGroup", &GameWindow::_completedGroup);
     fields.Field("_stageAppearController", &GameWindow::_stageAppearController);
     fields.Field("_stageConfigs", &GameWindow::_stageConfigs);
+    fields.Field("_announcer", &GameWindow::_announcer);
+    fields.Field("_newPlantingField", &GameWindow::_newPlantingField);
+    fields.Field("_nextDayButton", &GameWindow::_nextDayButton);
 }
 
 void GameWindow::Construct(IUser& user, UISystem& uiSystem, GlobalData& globalData,
-                           HarvestSettings& harvestSettings, ITutorialData& tutorialData) {
+                           HarvestSettings& harvestSettings, ITutorialData& tutorialData,
+                           LevelFlowController* levelFlowController, ILevelData* levelData) {
     Window::Construct(user, uiSystem);
     _globalData = &globalData;
     _harvestSettings = &harvestSettings;
     _tutorialData = &tutorialData;
+    _levelFlowController = levelFlowController;
+    _levelData = levelData;
+}
+
+void GameWindow::Awake() {
+    Window::Awake();
+    if (engine::Button* button = _nextDayButton.Get())
+        _nextDayClicked = button->OnClick().Subscribe([this] {
+            if (_levelFlowController)
+                _levelFlowController->Complete();
+        });
+}
+
+void GameWindow::Refresh() {
+    const LandPlotController* plots = _globalData ? _globalData->LandPlotController() : nullptr;
+    if (engine::Button* button = _nextDayButton.Get())
+        button->Object().SetActive(plots && plots->IsCompleted());
+}
+
+void GameWindow::OnLandPlotPurchased(int index) {
+    // The last payment lands after the wallet's change: the next-day rule is asked again here.
+    Refresh();
+    const LandPlotController* plots = _globalData ? _globalData->LandPlotController() : nullptr;
+    if (!plots || index < 0 || static_cast<size_t>(index) >= plots->LandPlots().size())
+        return;
+    const LandPlot* plot = plots->LandPlots()[static_cast<size_t>(index)].Get();
+    const PlantingField* field = plot ? plot->GetPlantingField() : nullptr;
+    if (UINewPlantingField* announcement = _newPlantingField.Get(); announcement && field)
+        announcement->Show(field->HarvestType);
 }
 
 int GameWindow::Percentage(float progress) {
@@ -68,6 +105,9 @@ const PlantingFieldConfig* GameWindow::GetConfig(SowingStateType type) const {
 
 void GameWindow::OnEnable() {
     Window::OnEnable();
+    if (_levelData)
+        _landPlotPurchased =
+            _levelData->LandPlotPurchased().Subscribe([this](int index) { OnLandPlotPurchased(index); });
     if (!_globalData)
         return;
     _container.Subscribe(_globalData->PlantingField(), [this](const engine::Handle<PlantingField>& field) {
@@ -80,6 +120,7 @@ void GameWindow::OnEnable() {
 
 void GameWindow::OnDisable() {
     Window::OnDisable();
+    _landPlotPurchased.Dispose();
     _fieldSubscribersContainer.FreeAllSubscribers();
     _fieldProgressSubscribersContainer.FreeAllSubscribers();
     _playerSubscribersContainer.FreeAllSubscribers();
@@ -147,6 +188,10 @@ void GameWindow::OnFieldStateChanged(IFieldState* state) {
         _currentPercentage = -1;
         _fieldProgressSubscribersContainer.Subscribe(state->Progress(),
                                                      [this](float progress) { OnProgressChanged(progress); });
+        // A stage finished under the driver, not the first stage seen of a field.
+        if (_currentSowingTileState && InMachine())
+            if (UIScreenAnnouncer* announcer = _announcer.Get())
+                announcer->ShowAnnouncer();
     }
     _currentSowingTileState = state;
 }

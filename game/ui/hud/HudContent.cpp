@@ -14,6 +14,8 @@
 #include "game/ui/hud/UICurrencyElement.h"
 #include "game/ui/hud/UICurrencyItem.h"
 #include "game/ui/hud/UIHarvestSellItem.h"
+#include "game/ui/hud/UINewPlantingField.h"
+#include "game/ui/hud/UIScreenAnnouncer.h"
 #include "game/ui/hud/UIUniversalButton.h"
 #include "game/ui/hud/UIUpgradeCategory.h"
 #include "game/ui/hud/UIUpgradeCategoryButton.h"
@@ -26,6 +28,7 @@
 // Complete types of every injected service: registration instantiates the injection of each component.
 #include "game/fields/HarvestSettings.h"
 #include "game/frame/GlobalData.h"
+#include "game/frame/ILevelData.h"
 #include "game/frame/LevelFlowController.h"
 #include "game/frame/LevelSettings.h"
 #include "game/machines/UpgradeSettings.h"
@@ -45,6 +48,8 @@ void RegisterHudContent(engine::ComponentRegistry& registry) {
     registry.Register<JoystickController>();
     registry.Register<MainWindow>();
     registry.Register<GameWindow>();
+    registry.Register<UIScreenAnnouncer>();
+    registry.Register<UINewPlantingField>();
     registry.Register<UIHarvestItem>();
     registry.Register<UIHarvestContainer>();
     registry.Register<UICurrencyCoinItem>();

@@ -3,10 +3,12 @@
 #include "engine/core/SceneObject.h"
 #include "game/frame/LevelFlowController.h"
 #include "game/frame/LevelSettings.h"
+#include "game/frame/LocalConfig.h"
 #include "game/profile/IUser.h"
 #include "game/profile/RewardItem.h"
 #include "game/services/HapticPreset.h"
 #include "game/services/IHapticService.h"
+#include "game/support/AudioManager.h"
 #include "game/ui/UIFader.h"
 #include "game/ui/UISystem.h"
 
@@ -56,13 +58,34 @@ void ResultWindow::Continue() {
 
 // ---------------------------------------------------------------- the settings popup
 
-void SettingsPopup::Construct(IUser& user, UISystem& uiSystem, IHapticService& hapticService) {
+void SettingsPopup::Construct(IUser& user, UISystem& uiSystem, IHapticService& hapticService,
+                              AudioManager* audioManager) {
     Window::Construct(user, uiSystem);
     _hapticService = &hapticService;
+    _audioManager = audioManager;
 }
 
 void SettingsPopup::OnShow() {
     Window::OnShow();
+    AudioManager* audio = _audioManager;
+    if (ToggleButton* music = _musicButton.Get())
+        music->Setup(LocalConfig::IsMusicEnabled(), [audio] {
+            const bool enabled = !LocalConfig::IsMusicEnabled();
+            if (audio)
+                audio->SetMusicEnabled(enabled);
+            else
+                LocalConfig::SetIsMusicEnabled(enabled);
+            return LocalConfig::IsMusicEnabled();
+        });
+    if (ToggleButton* sound = _soundButton.Get())
+        sound->Setup(LocalConfig::IsSoundEnabled(), [audio] {
+            const bool enabled = !LocalConfig::IsSoundEnabled();
+            if (audio)
+                audio->SetSoundEnabled(enabled);
+            else
+                LocalConfig::SetIsSoundEnabled(enabled);
+            return LocalConfig::IsSoundEnabled();
+        });
     ToggleButton* button = _vibrationButton.Get();
     if (!button || !_hapticService)
         return;

@@ -1,6 +1,7 @@
 // The end-of-day windows and the settings popup. ResultWindow shows the day's reward and, on continue,
 // pays it once and loads the next level behind the fader; FailWindow is a plain full window;
-// SettingsPopup switches vibration on and off. Main thread.
+// SettingsPopup switches music, sound and vibration on and off (each stored in the preferences).
+// Main thread.
 #pragma once
 
 #include "engine/content/ContentFields.h"
@@ -13,6 +14,7 @@
 
 namespace furrow {
 
+class AudioManager;
 class IHapticService;
 class LevelFlowController;
 class LevelSettings;
@@ -73,13 +75,19 @@ public:
 
     bool IsPopup() const override { return true; }
 
-    void Construct(IUser& user, UISystem& uiSystem, IHapticService& hapticService);
+    // Without an audio manager the music and sound toggles still store the preference.
+    void Construct(IUser& user, UISystem& uiSystem, IHapticService& hapticService,
+                   AudioManager* audioManager);
 
     ToggleButton* VibrationButton() const { return _vibrationButton.Get(); }
+    ToggleButton* MusicButton() const { return _musicButton.Get(); }
+    ToggleButton* SoundButton() const { return _soundButton.Get(); }
 
     static void Describe(engine::ContentFields<SettingsPopup>& fields) {
         fields.Inherit<Window>();
         fields.Field("_vibrationButton", &SettingsPopup::_vibrationButton).Required();
+        fields.Field("_musicButton", &SettingsPopup::_musicButton);
+        fields.Field("_soundButton", &SettingsPopup::_soundButton);
     }
 
 protected:
@@ -87,7 +95,10 @@ protected:
 
 private:
     engine::Handle<ToggleButton> _vibrationButton;
+    engine::Handle<ToggleButton> _musicButton;
+    engine::Handle<ToggleButton> _soundButton;
     IHapticService* _hapticService = nullptr;
+    AudioManager* _audioManager = nullptr;
 };
 
 // A button that opens the settings popup (on the main and the game windows).

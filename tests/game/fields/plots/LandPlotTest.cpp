@@ -224,6 +224,44 @@ TEST_F(LandPlots, APlotThatSkipsTheShowChangesItsLookButRaisesNoPurchase) {
     EXPECT_EQ(events, (std::vector<std::string>{"offered Plot2"}));
 }
 
+// ---------------------------------------------------------------- the day's end
+
+TEST_F(LandPlots, TheFarmIsCompletedByTheLastPaymentAndForgottenWhenTheDayEnds) {
+    Build({0, 1000, 2000});
+    flow.Start();
+    wallet.money.Set(2500);
+    EXPECT_FALSE(controller->IsCompleted()) << "two plots left";
+    Stay(1, 3.0f);
+    ASSERT_TRUE(levelData.IsLandPlotPurchased(1));
+    EXPECT_FALSE(controller->IsCompleted()) << "one plot left";
+    Stay(2, 1.5f); // a part of the price paid, then out
+    EXPECT_GT(Donated(2), 0);
+    EXPECT_FALSE(controller->IsCompleted()) << "the last plot partly paid";
+    wallet.money.Set(5000);
+    bool completedAtPurchase = false;
+    Subscription watch =
+        levelData.purchased.Subscribe([&](int) { completedAtPurchase = controller->IsCompleted(); });
+    Stay(2, 3.0f);
+    EXPECT_TRUE(completedAtPurchase) << "true from the purchase that bought the last plot";
+    EXPECT_TRUE(controller->IsCompleted());
+    // The day's end forgets the records: the old farm is no longer whole (and nothing throws).
+    levelData.Reset();
+    EXPECT_FALSE(controller->IsCompleted());
+}
+
+TEST_F(LandPlots, AFarmRestoredWithEveryPlotBoughtIsCompletedAndAnEmptyFarmIsNot) {
+    levelData.configs = {LandPlotConfig(0, 0), LandPlotConfig(1, 1000, 1000, SowingStateType::Planting),
+                         LandPlotConfig(2, 2000, 2000, SowingStateType::Planting)};
+    Build({0, 1000, 2000});
+    EXPECT_TRUE(controller->IsCompleted()) << "a restart after the last purchase";
+    SceneObject& none = scene.CreateObject("NoPlots");
+    none.SetActive(false);
+    LandPlotController& empty = none.AddComponent<LandPlotController>();
+    empty.Construct(levelData, globalData);
+    none.SetActive(true);
+    EXPECT_FALSE(empty.IsCompleted()) << "a level without plots has nothing to complete";
+}
+
 // ---------------------------------------------------------------- payment
 
 struct PaymentCase {

@@ -114,7 +114,7 @@ TEST(Autoplay, AnUnknownScriptIsAUsageError) {
         Furrow("--headless --autoplay dance --data-dir " + data.Path().string());
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.output.find("unknown autoplay script \"dance\" (known: field-cycle, sell, convert, "
-                              "buy-plot, staff, debug-menu, tutorial, orders, upgrade)"),
+                              "buy-plot, staff, debug-menu, tutorial, orders, upgrade, next-day)"),
               std::string::npos)
         << run.output;
 }

@@ -13,6 +13,7 @@
 #include "game/ui/hud/GameWindow.h"
 #include "game/ui/hud/UICurrencyBar.h"
 #include "game/ui/hud/UICurrencyItem.h"
+#include "game/ui/hud/UIScreenAnnouncer.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,12 @@ protected:
         stageIcon = &progress.CreateChild("StageIcon").AddComponent<UiImage>();
         progress.CreateChild("Completed");
         root.CreateChild("Hand");
+        SceneObject& cheer = root.CreateChild("Announcer");
+        cheerLabel = &cheer.CreateChild("Label").AddComponent<Text>();
+        announcer = &cheer.AddComponent<UIScreenAnnouncer>();
+        farm.registry.Register<UIScreenAnnouncer>();
+        farm.registry.SetField(*announcer, "_announcerLabels", Json::parse(R"(["Label"])"));
+        farm.registry.SetField(*announcer, "_texts", Json::parse(R"(["GREAT!", "SUPER!"])"));
         // The window is injected as the interface scene injects it, when it first wakes.
         farm.Game().BindInstance(*uiSystem);
         farm.Game().BindInstance(farm.profile->Get<IUser>());
@@ -77,7 +84,8 @@ protected:
                                                              {"_progressImage", "Progress/Fill"},
                                                              {"_harvestStageImage", "Progress/StageIcon"},
                                                              {"_completedGroup", "Progress/Completed"},
-                                                             {"_tutorialHand", "Hand"}};
+                                                             {"_tutorialHand", "Hand"},
+                                                             {"_announcer", "Announcer"}};
         for (const auto& [name, path] : parts)
             farm.registry.SetField(*window, name, path);
         farm.registry.SetField(
@@ -102,6 +110,8 @@ protected:
     Text* stageName = nullptr;
     UiImage* fill = nullptr;
     UiImage* stageIcon = nullptr;
+    UIScreenAnnouncer* announcer = nullptr;
+    Text* cheerLabel = nullptr;
 };
 
 TEST_F(GameWindowOnAField, TheStagePanelFollowsTheStageAndItsProgressInTheMachineOnly) {
@@ -139,6 +149,54 @@ TEST_F(GameWindowOnAField, TheHintShowsWhileTheTutorialIsNotDone) {
     farm.Drive(*player, field, /*inMachine=*/false);
     EXPECT_EQ(Shown("Hand"), !farm.profile->Get<ITutorialData>().IsCompleted());
     EXPECT_TRUE(Shown("Hand")) << "a new profile has its tutorial ahead";
+}
+
+TEST_F(GameWindowOnAField, AFinishedStageIsCheeredOnlyForTheDriverAndNeverForTheFirstStageSeen) {
+    farm.Drive(*player, field, /*inMachine=*/true);
+    EXPECT_EQ(cheerLabel->GetText(), "") << "entering a field shows its stage, it finishes nothing";
+    Farm::Touch(*field, MachineAttachmentType::Planting);
+    ASSERT_EQ(field->CurrentState().Value()->Type(), SowingStateType::Irrigating);
+    const std::string first = cheerLabel->GetText();
+    EXPECT_TRUE(first == "GREAT!" || first == "SUPER!") << first;
+
+    farm.Drive(*player, field, /*inMachine=*/false);
+    cheerLabel->SetText("");
+    Farm::Touch(*field, MachineAttachmentType::Irrigating);
+    ASSERT_EQ(field->CurrentState().Value()->Type(), SowingStateType::Harvesting);
+    EXPECT_EQ(cheerLabel->GetText(), "") << "a stage finished on foot (by a worker) is not cheered";
+}
+
+// Each cheer differs from the one before; with fewer than two distinct texts it may only repeat.
+TEST(ScreenAnnouncer, DrawsATextOtherThanTheLastUnlessThereIsNoOther) {
+    struct Case {
+        const char* texts;
+        bool alternates;
+    };
+    const Case cases[] = {{R"(["A", "B", "C"])", true},
+                          {R"(["A", "B"])", true},
+                          {R"(["A"])", false},
+                          {R"(["A", "A"])", false},
+                          {R"(["A", "A", "B"])", true}};
+    for (const Case& c : cases) {
+        Farm farm;
+        farm.registry.Register<UIScreenAnnouncer>();
+        SceneObject& object = farm.scene->CreateObject("Announcer");
+        Text& label = object.CreateChild("Label").AddComponent<Text>();
+        Text& shadow = object.CreateChild("Shadow").AddComponent<Text>();
+        auto& announcer = object.AddComponent<UIScreenAnnouncer>();
+        farm.registry.SetField(announcer, "_announcerLabels", Json::parse(R"(["Label", "Shadow"])"));
+        farm.registry.SetField(announcer, "_texts", Json::parse(c.texts));
+        std::string last;
+        for (int i = 0; i < 40; ++i) {
+            announcer.ShowAnnouncer();
+            ASSERT_FALSE(announcer.Text().empty()) << c.texts;
+            if (c.alternates && i > 0)
+                EXPECT_NE(announcer.Text(), last) << c.texts << " draw " << i;
+            EXPECT_EQ(label.GetText(), announcer.Text());
+            EXPECT_EQ(shadow.GetText(), announcer.Text()) << "every label shows it";
+            last = announcer.Text();
+        }
+    }
 }
 
 // ---------------------------------------------------------------- money counter
