@@ -13,6 +13,7 @@
 #include "game/frame/IProgressData.h"
 #include "game/frame/LevelSettings.h"
 #include "game/frame/startup/Game.h"
+#include "game/frame/startup/StartupManager.h"
 #include "game/machines/PlayerController.h"
 #include "game/profile/IUser.h"
 #include "game/ui/UISystem.h"
@@ -138,6 +139,9 @@ void NextDayBot::Begin() {
     if (!plots || !_thumb.Ready() ||
         !_game.Container().Resolve<GlobalData>().PlayerController().Value().Get())
         return;
+    // A thumb waits for the loading screen to go: what it covers cannot be seen to be tapped.
+    if (_game.Scenes().PersistentScene().FindComponent<StartupManager>(true))
+        return;
     _levelIndex = LevelIndex();
     _dayPlots = plots;
     int bought = 0;
@@ -252,6 +256,14 @@ void NextDayBot::NextDay(engine::Input& input) {
         _tapped = false;
         _afterPopup = Phase::NextDay;
         _phase = Phase::ClosePopup;
+        return;
+    }
+    if (dynamic_cast<MainWindow*>(current)) {
+        // A farm restored whole: the day still starts with the first touch.
+        if (_thumb.IsHolding())
+            _thumb.Lift(input);
+        else
+            _thumb.Steer(input, {0, 1});
         return;
     }
     auto* window = dynamic_cast<GameWindow*>(current);
