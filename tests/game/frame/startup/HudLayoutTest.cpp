@@ -77,11 +77,13 @@ protected:
             game->Loop().Tick(0);
     }
     engine::SceneObject& Find(const char* path) {
-        engine::Scene* ui = game->Scenes().FindScene("UICommon");
-        engine::SceneObject* object = ui ? ui->Find(path) : nullptr;
-        if (!object)
-            throw std::runtime_error(std::string("no ") + path + " in UICommon");
-        return *object;
+        // The interface outlives the level scenes: it sits with the objects that survive every load.
+        if (engine::SceneObject* object = game->Scenes().PersistentScene().Find(path))
+            return *object;
+        for (size_t i = 0; i < game->Scenes().SceneCount(); ++i)
+            if (engine::SceneObject* object = game->Scenes().SceneAt(i).Find(path))
+                return *object;
+        throw std::runtime_error(std::string("no ") + path + " in the interface");
     }
     // Shown as the game would show it at its busiest, in its full size.
     engine::SceneObject& Show(const char* path) {
@@ -91,8 +93,11 @@ protected:
         return object;
     }
     void LayOut(engine::Vec2 screen) {
+        std::vector<engine::Scene*> scenes{&game->Scenes().PersistentScene()};
         for (size_t i = 0; i < game->Scenes().SceneCount(); ++i)
-            for (engine::Canvas* canvas : game->Scenes().SceneAt(i).FindComponents<engine::Canvas>(true))
+            scenes.push_back(&game->Scenes().SceneAt(i));
+        for (engine::Scene* scene : scenes)
+            for (engine::Canvas* canvas : scene->FindComponents<engine::Canvas>(true))
                 if (canvas->IsRootCanvas()) {
                     canvas->SetScreenSize(screen);
                     canvas->UpdateLayout();
@@ -116,8 +121,8 @@ TEST_F(HudLayout, EveryPieceIsOnTheScreenAndNoTwoOverlapFromShortToTallPhones) {
     pieces.emplace_back("Announcer", &Find("UI/Windows/GameWindow/Announcer/Label"));
     Show("UI/Windows/GameWindow/New Planting Field/Card");
     pieces.emplace_back("New Planting Field", &Find("UI/Windows/GameWindow/New Planting Field/Card"));
-    pieces.emplace_back("Money", &Find("CurrencyBar/Money"));
-    engine::SceneObject& harvests = Find("CurrencyBar/Harvests");
+    pieces.emplace_back("Money", &Find("UI/CurrencyBar/Money"));
+    engine::SceneObject& harvests = Find("UI/CurrencyBar/Harvests");
     ASSERT_EQ(harvests.ChildCount(), 10u) << "a counter for each of ten crops carried at once";
     for (size_t i = 0; i < harvests.ChildCount(); ++i) {
         harvests.Child(i).SetActive(true);
@@ -178,14 +183,14 @@ TEST_F(HudLayout, TheWindowedGamePaintsTheCountersWhereTheirRectanglesAreAtBothS
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "xvfb-run is not installed (the xvfb and xauth packages provide it)";
     const Probe probes[] = {
-        {"money counter", "CurrencyBar/Money", 0.82f, 0.2f, Cream, "cream"},
-        {"coin", "CurrencyBar/Money/Coin", 0.22f, 0.5f, Gold, "gold"},
-        {"crop counter", "CurrencyBar/Harvests/HarvestItem", 0.62f, 0.14f, Cream, "cream"},
+        {"money counter", "UI/CurrencyBar/Money", 0.82f, 0.2f, Cream, "cream"},
+        {"coin", "UI/CurrencyBar/Money/Coin", 0.22f, 0.5f, Gold, "gold"},
+        {"crop counter", "UI/CurrencyBar/Harvests/HarvestItem", 0.62f, 0.14f, Cream, "cream"},
         {"settings button", "UI/Windows/GameWindow/Settings", 0.15f, 0.5f, Blue, "blue"},
         {"stage panel", "UI/Windows/GameWindow/Progress", 0.94f, 0.16f, Dark, "dark"},
     };
     Show("UI/Windows/GameWindow/Progress");
-    engine::SceneObject& harvests = Find("CurrencyBar/Harvests");
+    engine::SceneObject& harvests = Find("UI/CurrencyBar/Harvests");
     for (size_t i = 0; i < harvests.ChildCount(); ++i)
         harvests.Child(i).SetActive(i == 0);
     int display = 180;
@@ -206,7 +211,7 @@ TEST_F(HudLayout, TheWindowedGamePaintsTheCountersWhereTheirRectanglesAreAtBothS
         LayOut(screen);
         for (const Probe& probe : probes) {
             engine::SceneObject* object = nullptr;
-            if (std::string(probe.path) == "CurrencyBar/Harvests/HarvestItem")
+            if (std::string(probe.path) == "UI/CurrencyBar/Harvests/HarvestItem")
                 object = &harvests.Child(0);
             else
                 object = &Find(probe.path);

@@ -6,6 +6,8 @@
 #include "engine/core/Scene.h"
 #include "engine/di/Container.h"
 #include "engine/ui/Button.h"
+#include "game/fields/HarvestSettings.h"
+#include "game/fields/PlantingField.h"
 #include "game/fields/plots/LandPlot.h"
 #include "game/fields/plots/LandPlotController.h"
 #include "game/frame/GlobalData.h"
@@ -21,6 +23,7 @@
 #include "game/ui/hud/GameWindow.h"
 #include "game/ui/hud/MainWindow.h"
 #include "game/ui/hud/ResultWindow.h"
+#include "game/ui/hud/UINewPlantingField.h"
 #include "tests/game/frame/startup/FurrowBinary.h"
 #include "tests/support/ShippedContent.h"
 #include "tests/support/TempDir.h"
@@ -162,6 +165,29 @@ TEST_F(NextDay, AFarmStoredWithEveryPlotBoughtShowsTheButtonAfterARestart) {
     Get<LevelFlowController>().Start();
     Frames(2);
     EXPECT_TRUE(NextDayShown());
+}
+
+TEST_F(NextDay, ABoughtFieldIsAnnouncedWithItsCropForAWhile) {
+    Get<LevelFlowController>().Start();
+    Frames(2);
+    Get<IUser>().ClaimReward(RewardItem(RewardType::Money, 100000));
+    UINewPlantingField* card = game->Scenes().PersistentScene().FindComponent<UINewPlantingField>(true);
+    ASSERT_NE(card, nullptr);
+    const auto& plots = Plots().LandPlots();
+    int next = -1;
+    for (size_t i = 0; i < plots.size() && next < 0; ++i)
+        if (!plots[i]->IsPurchased() && plots[i]->GetPlantingField())
+            next = static_cast<int>(i);
+    ASSERT_GE(next, 0);
+    const HarvestType crop = plots[static_cast<size_t>(next)]->GetPlantingField()->HarvestType;
+    engine::SceneObject& look = *card->Object().Find("Card");
+    EXPECT_LT(look.GetTransform().LocalScale().x, 0.01f) << "hidden until a field is bought";
+    Buy(next);
+    Frames(5);
+    EXPECT_EQ(card->IconName(), Get<HarvestSettings>().GetVisualConfig(crop)->Icon);
+    EXPECT_GT(look.GetTransform().LocalScale().x, 0.9f) << "shown";
+    Frames(40);
+    EXPECT_LT(look.GetTransform().LocalScale().x, 0.01f) << "gone again after its show time";
 }
 
 TEST_F(NextDay, AfterTheListedFarmsTheLoopedOnesFollowInTurn) {

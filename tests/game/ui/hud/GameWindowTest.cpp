@@ -190,8 +190,9 @@ TEST(ScreenAnnouncer, DrawsATextOtherThanTheLastUnlessThereIsNoOther) {
         for (int i = 0; i < 40; ++i) {
             announcer.ShowAnnouncer();
             ASSERT_FALSE(announcer.Text().empty()) << c.texts;
-            if (c.alternates && i > 0)
+            if (c.alternates && i > 0) {
                 EXPECT_NE(announcer.Text(), last) << c.texts << " draw " << i;
+            }
             EXPECT_EQ(label.GetText(), announcer.Text());
             EXPECT_EQ(shadow.GetText(), announcer.Text()) << "every label shows it";
             last = announcer.Text();
