@@ -1,6 +1,7 @@
 // The shipped heads-up display laid out on phone screens from a short 540×960 to a tall 1080×2400: every
 // piece the game window and the currency bar can show at once (ten crop counters, the stage panel, the
-// buttons, the announcements) lies on the screen with a margin, and no two of them overlap. And the real
+// buttons, the announcements, the tutorial's message) lies on the screen with a margin, and no two of
+// them overlap. And the real
 // game in a window at both sizes (xvfb-run) paints the counters and buttons where those rectangles are.
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -9,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/frame/LevelFlowController.h"
 #include "game/frame/startup/Game.h"
+#include "game/ui/UITutorialMessage.h"
 #include "tests/game/frame/startup/FurrowBinary.h"
 #include "tests/support/ShippedContent.h"
 #include "tests/support/TempDir.h"
@@ -52,11 +54,18 @@ bool Overlap(const ScreenRect& a, const ScreenRect& b) {
 }
 
 // Both announcements take the same place over the field and never come together: the cheer is the
-// driver's, the new field's card comes on foot in a purchase area.
+// driver's, the new field's card comes on foot in a purchase area. And the tutorial's message may cover
+// the second row of crop counters: the tutorial farm grows four crops and mills one, five counters in all.
 bool MayShare(const ScreenRect& a, const ScreenRect& b) {
-    const auto is = [](const ScreenRect& r, const char* name) { return r.name == name; };
-    return (is(a, "Announcer") && is(b, "New Planting Field")) ||
-           (is(b, "Announcer") && is(a, "New Planting Field"));
+    const auto pair = [&](const char* x, const char* y) {
+        return (a.name.rfind(x, 0) == 0 && b.name.rfind(y, 0) == 0) ||
+               (b.name.rfind(x, 0) == 0 && a.name.rfind(y, 0) == 0);
+    };
+    for (const char* secondRow :
+         {"Crop counter 5", "Crop counter 6", "Crop counter 7", "Crop counter 8", "Crop counter 9"})
+        if (pair("Tutorial message", secondRow))
+            return true;
+    return pair("Announcer", "New Planting Field");
 }
 
 class HudLayout : public ::testing::Test {
@@ -122,6 +131,13 @@ TEST_F(HudLayout, EveryPieceIsOnTheScreenAndNoTwoOverlapFromShortToTallPhones) {
     Show("UI/Windows/GameWindow/New Planting Field/Card");
     pieces.emplace_back("New Planting Field", &Find("UI/Windows/GameWindow/New Planting Field/Card"));
     pieces.emplace_back("Money", &Find("UI/CurrencyBar/Money"));
+    // The tutorial's instructions come over the play as it goes on, never over the counters.
+    auto* tutorial = game->Scenes().PersistentScene().FindComponent<UITutorialMessage>(true);
+    ASSERT_NE(tutorial, nullptr);
+    engine::SceneObject& message = *tutorial->Object().Find("Panel");
+    tutorial->Object().SetActive(true);
+    message.GetTransform().SetLocalScale(engine::Vec3(1));
+    pieces.emplace_back("Tutorial message", &message);
     engine::SceneObject& harvests = Find("UI/CurrencyBar/Harvests");
     ASSERT_EQ(harvests.ChildCount(), 10u) << "a counter for each of ten crops carried at once";
     for (size_t i = 0; i < harvests.ChildCount(); ++i) {
