@@ -35,7 +35,12 @@ void FieldState::OnStateEnter() {
 
 // Saved before the sign, the tiles and the bot hear of the stage.
 void FieldState::OnStateChosen() {
-    _levelData->SetPlantingState(_plantingField->Index, Type());
+    // Between the day's end and the next farm's load the old farm still runs (a worker may finish a
+    // stage), but its records are forgotten: there is nothing left to save the stage to.
+    const int index = _plantingField->Index;
+    if (index >= 0 && static_cast<size_t>(index) >= _levelData->LandPlotConfigs().size())
+        return;
+    _levelData->SetPlantingState(index, Type());
 }
 
 void FieldState::OnStateExit() {

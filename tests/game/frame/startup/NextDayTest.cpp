@@ -25,6 +25,7 @@
 #include "game/ui/hud/ResultWindow.h"
 #include "game/ui/hud/UINewPlantingField.h"
 #include "tests/game/frame/startup/FurrowBinary.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/ShippedContent.h"
 #include "tests/support/TempDir.h"
 
@@ -195,12 +196,17 @@ TEST_F(NextDay, AfterTheListedFarmsTheLoopedOnesFollowInTurn) {
     const LevelSettings& settings = Get<LevelSettings>();
     // The tutorial, Level_1..3, then the looped ones round once and into the second round.
     std::vector<std::string> played{Farm()};
+    // Each old farm plays on under the result window (its worker finishes a stage) with its records
+    // forgotten: nothing of it may fail.
+    testing_support::LogCapture log;
     for (int day = 0; day < 7; ++day) {
         ASSERT_TRUE(PlayTheDayOut()) << "day " << day << " on " << Farm();
         ASSERT_EQ(game->FatalError(), "");
         played.push_back(Farm());
         EXPECT_EQ(Farm(), settings.GetLevelConfig(Get<IProgressData>().LevelIndex()).SceneName);
     }
+    for (const auto& line : log.Lines())
+        EXPECT_LT(line.level, engine::LogLevel::Error) << line.text;
     EXPECT_EQ(played,
               (std::vector<std::string>{"Level_Tutorial", "Level_1", "Level_2", "Level_3", "Level_Looped_1",
                                         "Level_Looped_2", "Level_Looped_1", "Level_Looped_2"}));
