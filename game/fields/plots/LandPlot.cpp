@@ -91,8 +91,11 @@ bool LandPlot::IsLevelStarted() const {
     return _levelFlowController && _levelFlowController->IsStarted();
 }
 
+// Once the day has ended its records are forgotten while the farm still runs until the next one loads:
+// a plot without a record is not bought.
 bool LandPlot::IsPurchased() const {
-    return _levelData && _index >= 0 && _levelData->IsLandPlotPurchased(_index);
+    return _levelData && _index >= 0 && static_cast<size_t>(_index) < _levelData->LandPlotConfigs().size() &&
+           _levelData->IsLandPlotPurchased(_index);
 }
 
 bool LandPlot::IsAvailableToPurchase() {
