@@ -84,7 +84,8 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     if (parent == _parent)
         return;
     if (parent && (parent == this || parent->IsChildOf(*this)))
-        return; // a cycle would detach the tree from every scene
+        return;               // a cycle would detach the tree from every scene
+    _transform.TellWatcher(); // while the old chain is still there to be unwatched
     Vec3 position = _transform.Position();
     Quat rotation = _transform.Rotation();
     Vec3 scale = _transform.LossyScale();

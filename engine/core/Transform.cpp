@@ -20,7 +20,7 @@ void Transform::SetLocalPosition(Vec3 p) {
 
 void Transform::SetLocalRotation(Quat q) {
     _localRotation = glm::normalize(q);
-    Touch();
+    Touch(true);
 }
 
 void Transform::SetLocalScale(Vec3 s) {
@@ -105,8 +105,25 @@ namespace {
 uint64_t g_lastStamp = 0; // main thread only
 } // namespace
 
-void Transform::Touch() {
+void Transform::Touch(bool turnOnly) {
     _version = ++g_lastStamp;
+    if (_watches && (!turnOnly || _turnWatches))
+        _watcher->OnTransformChanged(*this, turnOnly);
+}
+
+void Transform::AddWatch(ITransformWatcher& watcher, bool turns) {
+    _watcher = &watcher;
+    ++_watches;
+    _turnWatches += turns ? 1 : 0;
+}
+
+void Transform::RemoveWatch(bool turns) {
+    if (_watches)
+        --_watches;
+    if (turns && _turnWatches)
+        --_turnWatches;
+    if (!_watches)
+        _watcher = nullptr;
 }
 
 uint64_t Transform::HierarchyVersion() const {

@@ -1,7 +1,9 @@
 // engine/core/Transform: a scene object's position, rotation and scale, local to its parent,
 // with world-space views derived on demand (nothing cached, so nothing goes stale).
 // `HierarchyVersion` changes whenever this transform or any ancestor changes; systems that mirror
-// transforms (physics, rendering) compare it instead of rereading every matrix.
+// transforms (physics, rendering) compare it instead of rereading every matrix. A system that keeps
+// world bounds of many still objects watches their chains instead (AddWatch), and is told of the few
+// that change, so a still object costs it nothing per frame.
 // Main thread only; any phase.
 #pragma once
 
@@ -12,6 +14,18 @@
 namespace engine {
 
 class SceneObject;
+class Transform;
+
+// Told when a watched transform changes (`turnOnly`: its rotation alone), or, from
+// SceneObject::SetParent, just before it moves to another parent while its old chain still stands.
+// Must not change transforms itself.
+class ITransformWatcher {
+public:
+    virtual void OnTransformChanged(Transform& transform, bool turnOnly) = 0;
+
+protected:
+    ~ITransformWatcher() = default;
+};
 
 class Transform {
 public:
@@ -58,15 +72,29 @@ public:
 
     uint64_t HierarchyVersion() const;
 
+    // ---- watches: counted; while any is held, changes to position, scale and parent are told to
+    // `watcher`, rotations only while a `turns` watch is held (a bound that already allows for any
+    // rotation here need not hear of them: swaying crops tell nobody). One watcher per transform.
+    void AddWatch(ITransformWatcher& watcher, bool turns);
+    void RemoveWatch(bool turns);
+    uint32_t WatchCount() const { return _watches; }
+
 private:
     friend class SceneObject;
-    void Touch();
+    void Touch(bool turnOnly = false);
+    void TellWatcher() {
+        if (_watches)
+            _watcher->OnTransformChanged(*this, false);
+    }
 
     SceneObject* _owner;
     Vec3 _localPosition{0.0f};
     Quat _localRotation = kIdentityRotation;
     Vec3 _localScale{1.0f};
     uint64_t _version = 0;
+    ITransformWatcher* _watcher = nullptr;
+    uint32_t _watches = 0;
+    uint32_t _turnWatches = 0;
 };
 
 } // namespace engine

@@ -15,6 +15,28 @@ void MeshRenderer::Awake() {
     ResolveNames();
 }
 
+void MeshRenderer::SetMesh(MeshId mesh) {
+    _mesh = mesh;
+    ShapeChanged();
+}
+
+void MeshRenderer::SetMaterial(MaterialId material) {
+    _material = material;
+    ShapeChanged();
+}
+
+void MeshRenderer::ShapeChanged() {
+    if (RenderWorld* world = _world.Get())
+        world->RefreshBounds(*this);
+}
+
+Bounds MeshRenderer::CullBounds() const {
+    // What the draw list draws: nothing without both a mesh and a look.
+    if (!_world || !_mesh || !_material)
+        return {};
+    return _world->Resources().MeshBounds(_mesh);
+}
+
 void MeshRenderer::SetModel(std::shared_ptr<const ModelDescription> model) {
     _model = std::move(model);
     _mesh = {};
@@ -56,6 +78,7 @@ void MeshRenderer::ResolveNames() {
             _material = resources.AddMaterial(look);
         }
     }
+    ShapeChanged();
 }
 
 void MeshRenderer::OnEnable() {

@@ -25,9 +25,9 @@ public:
     void Construct(RenderWorld* world) { _world = RenderWorld::RefOf(world); }
 
     MeshId Mesh() const { return _mesh; }
-    void SetMesh(MeshId mesh) { _mesh = mesh; }
+    void SetMesh(MeshId mesh);
     MaterialId Material() const { return _material; }
-    void SetMaterial(MaterialId material) { _material = material; }
+    void SetMaterial(MaterialId material);
 
     // ---- per-renderer overrides
     void SetColor(Rgba color) { _override = color; }
@@ -56,8 +56,11 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void SubmitTo(SubmitContext& context) override;
+    Transform* CullTransform() override { return &Object().GetTransform(); }
+    Bounds CullBounds() const override;
 
 private:
+    void ShapeChanged();
     const Mat4& WorldMatrix() const;
     void ResolveNames();
 

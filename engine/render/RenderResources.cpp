@@ -25,6 +25,7 @@ void RenderResources::UpdateMesh(MeshId id, MeshData mesh) {
     auto& entry = _meshes[id.value - 1];
     entry.data = std::move(mesh);
     ++entry.version;
+    ++_meshUpdates;
 }
 
 const MeshData* RenderResources::GetMesh(MeshId id) const {

@@ -55,6 +55,8 @@ public:
     const MeshData* GetMesh(MeshId id) const;
     const Bounds& MeshBounds(MeshId id) const; // empty bounds for an unknown id
     uint32_t MeshVersion(MeshId id) const;
+    // How many times any mesh was replaced (UpdateMesh): bounds kept elsewhere compare it.
+    uint64_t MeshUpdates() const { return _meshUpdates; }
     // By the exact name it was added under, else the first model baked under that model name.
     MeshId FindMesh(const std::string& name) const;
     // The name a mesh was added under; empty for an unknown id.
@@ -88,6 +90,7 @@ private:
         uint32_t version = 1;
     };
     std::vector<MeshEntry> _meshes;
+    uint64_t _meshUpdates = 0;
     std::vector<Material> _materials;
     std::vector<TextureEntry> _textures;
     TextureId _white;

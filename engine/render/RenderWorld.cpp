@@ -43,12 +43,19 @@ void RenderWorld::Register(IRenderable& r) {
         return;
     r._slot = _renderables.size();
     _renderables.push_back(&r);
+    _grid.Add(static_cast<uint32_t>(r._slot), r);
+}
+
+void RenderWorld::RefreshBounds(IRenderable& r) {
+    if (r._slot < _renderables.size() && _renderables[r._slot] == &r)
+        _grid.Refresh(static_cast<uint32_t>(r._slot));
 }
 
 void RenderWorld::Unregister(IRenderable& r) {
     if (r._slot >= _renderables.size() || _renderables[r._slot] != &r)
         return;
     // Swap-remove: unloading a field of thousands of tiles stays linear.
+    _grid.Remove(static_cast<uint32_t>(r._slot));
     IRenderable* last = _renderables.back();
     _renderables[r._slot] = last;
     last->_slot = r._slot;
@@ -122,11 +129,25 @@ bool RenderWorld::Collect(RenderFrame& frame) {
     }
     _canvasCount = 0;
     SubmitContext context{_draws, _lines, frame.camera, _resources, *this};
-    for (IRenderable* r : _renderables)
-        r->SubmitTo(context);
+    // The draw list would cull them anyway; the grid spares the unseen thousands their matrices,
+    // colours and submissions (what is drawn is unchanged).
+    if (_resources.MeshUpdates() != _meshUpdatesSeen) { // a mesh was reshaped: any sphere may be wrong
+        _meshUpdatesSeen = _resources.MeshUpdates();
+        _grid.RefreshAll();
+    }
+    const ShadowPlan plan = PlanShadows(frame.camera, frame.light, frame.shadows);
+    _grid.Gather(frame.camera.GetFrustum(), plan.enabled ? &plan.casterVolume : nullptr, _visible);
+    // The renderers live all over the heap: fetch a few ahead of the one being submitted.
+    constexpr size_t kAhead = 8;
+    for (size_t i = 0; i < _visible.size(); ++i) {
+        if (i + kAhead < _visible.size())
+            __builtin_prefetch(_renderables[_visible[i + kAhead]]);
+        _renderables[_visible[i]]->SubmitTo(context);
+    }
 
     // Blended flat things draw back to front, so nearer ones cover farther ones.
-    std::vector<std::pair<float, size_t>> order;
+    std::vector<std::pair<float, size_t>>& order = _canvasOrder;
+    order.clear();
     const Vec3 eye = frame.camera.position;
     for (size_t i = 0; i < _canvasCount; ++i)
         order.push_back({glm::length(Vec3(_canvases[i].canvasToWorld[3]) - eye), i});

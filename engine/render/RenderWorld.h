@@ -1,16 +1,19 @@
 // engine/render/RenderWorld: where the scene meets the renderer. Render components register here
-// while enabled; once per frame Collect turns the main camera, the sun and every registered renderer
-// into a RenderFrame (draw list, lines) for the Renderer. Owns the registry and the frame's CPU buffers;
+// while enabled; once per frame Collect turns the main camera, the sun and the registered renderers
+// the view or the sun's shadow may reach (a CullGrid finds them; the rest are not visited) into a
+// RenderFrame (draw list, lines) for the Renderer. Owns the registry and the frame's CPU buffers;
 // does not own GL (works headless, so bounds, projections and visibility tests need no window).
 // Main thread. Register/unregister from component hooks; Collect after LateUpdate, before rendering.
 #pragma once
 
+#include "engine/render/CullGrid.h"
 #include "engine/render/Lighting.h"
 #include "engine/render/RenderResources.h"
 #include "engine/render/Renderer.h"
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -33,6 +36,10 @@ struct SubmitContext {
 class IRenderable {
 public:
     virtual void SubmitTo(SubmitContext& context) = 0;
+    // What collection culls by: the transform the geometry hangs from and its box in that
+    // transform's space. Without a transform (the default) it is submitted every frame.
+    virtual Transform* CullTransform() { return nullptr; }
+    virtual Bounds CullBounds() const { return {}; }
 
 protected:
     IRenderable() = default;
@@ -89,9 +96,15 @@ public:
     void SetViewportSize(Vec2 size) { _viewport = size; }
     Vec2 ViewportSize() const { return _viewport; }
 
+    // The point the camera is about (the player a camera rig follows); occluders fade in front of it.
+    void SetFocus(std::optional<Vec3> focus) { _focus = focus; }
+    const std::optional<Vec3>& Focus() const { return _focus; }
+
     // ---- registry (render components call these)
     void Register(IRenderable& renderable);
     void Unregister(IRenderable& renderable);
+    // A registered renderer's geometry changed (another mesh): its culling bounds follow.
+    void RefreshBounds(IRenderable& renderable);
     size_t RenderableCount() const { return _renderables.size(); }
     void RegisterCamera(Camera& camera);
     void UnregisterCamera(Camera& camera);
@@ -113,6 +126,8 @@ public:
     // During Collect: a 2-D batch drawn on a plane in the world; canvas units map through
     // `canvasToWorld` (x right, y down on the canvas).
     Batch2D& AddWorldCanvas(const Mat4& canvasToWorld);
+    // What the last Collect's culling visited.
+    const CullStats& CollectStats() const { return _grid.Stats(); }
 
 private:
     RenderResources& _resources;
@@ -120,7 +135,12 @@ private:
     std::shared_ptr<RenderWorld*> _self;
     RenderSettings _settings;
     Vec2 _viewport{540, 960};
+    std::optional<Vec3> _focus;
     std::vector<IRenderable*> _renderables;
+    CullGrid _grid; // slot for slot with _renderables
+    std::vector<uint32_t> _visible;
+    uint64_t _meshUpdatesSeen = 0;
+    std::vector<std::pair<float, size_t>> _canvasOrder;
     std::vector<Camera*> _cameras;
     std::vector<DirectionalLight*> _lights;
     DrawList _draws;

@@ -273,8 +273,14 @@ void StressFarmFrameAndCollect(benchmark::State& state, bool ripeIdle) {
         PrepareFrame(frame, farm.renderResources);
         benchmark::DoNotOptimize(frame.draws->Instances().data());
     }
+    const CullStats& cull = farm.renderWorld.CollectStats();
     state.counters["visible"] = frame.draws->Stats().visible;
     state.counters["swaying crops"] = static_cast<double>(farm.tweens.Swings().PlayingCount());
+    state.counters["renderers"] = static_cast<double>(farm.renderWorld.RenderableCount());
+    state.counters["gathered"] = cull.gathered;
+    state.counters["casters"] = frame.draws->Stats().shadowCasters;
+    state.counters["tested"] = cull.tested;
+    state.counters["refreshed"] = cull.refreshed;
 }
 
 void StressFarmFrameAndCollectBareIdle(benchmark::State& state) {
