@@ -3,6 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/loop/FrameLoop.h"
+#include "engine/render/RenderWorld.h"
 
 #include <algorithm>
 
@@ -120,6 +121,13 @@ void CameraRig::Refresh(float deltaTime) {
     if (Camera* output = _output.Get()) {
         output->GetTransform().SetPositionAndRotation(_pose.position, _pose.rotation);
         output->SetFieldOfView(_pose.fieldOfView);
+    }
+    // What the shot follows is what must stay in sight: occluders fade in front of it.
+    if (RenderWorld* world = RenderWorld::Of(Scenes())) {
+        VirtualCamera* live = LiveCamera();
+        SceneObject* followed = live ? live->Follow() : nullptr;
+        world->SetFocus(followed ? std::optional<Vec3>(followed->GetTransform().Position() + Vec3(0, 1, 0))
+                                 : std::nullopt);
     }
 }
 

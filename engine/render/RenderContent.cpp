@@ -4,6 +4,7 @@
 #include "engine/content/ContentFields.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/OccluderFade.h"
 
 namespace engine {
 
@@ -127,8 +128,13 @@ void LineRenderer::Describe(ContentFields<LineRenderer>& fields) {
         .Field("worldSpace", &LineRenderer::_worldSpace);
 }
 
+void OccluderFade::Describe(ContentFields<OccluderFade>& fields) {
+    fields.Field("fadedAlpha", &OccluderFade::_fadedAlpha).Field("fadeTime", &OccluderFade::_fadeTime);
+}
+
 void RegisterRenderContent(ComponentRegistry& registry) {
     registry.Register<MeshRenderer>();
+    registry.Register<OccluderFade>();
     registry.Register<SpriteRenderer>();
     registry.Register<LineRenderer>();
 }

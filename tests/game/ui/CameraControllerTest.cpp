@@ -177,11 +177,11 @@ TEST(CameraRigContent, TheAuthoredRigFramesEveryStateFromHighBehindLookingNorth)
         EXPECT_GT(shot.FieldOfView, 20) << shot.State;
         EXPECT_LT(shot.FieldOfView, 90) << shot.State;
     }
-    // The farmer on foot is framed closer than the tractor, the farm base wider than both.
-    EXPECT_LT(glm::length(settings->FindShot("Idle_Character")->FollowOffset),
-              glm::length(settings->FindShot("Idle_Tractor")->FollowOffset));
-    EXPECT_GT(glm::length(settings->FindShot("FarmBase")->FollowOffset),
-              glm::length(settings->FindShot("Idle_Tractor")->FollowOffset));
+    // The farmer on foot is framed closer than the tractor, and at one steady distance whether in the
+    // farm base or on the fields: walking from one to the other must not swing the zoom.
+    const float onFoot = glm::length(settings->FindShot("Idle_Character")->FollowOffset);
+    EXPECT_LT(onFoot, glm::length(settings->FindShot("Idle_Tractor")->FollowOffset));
+    EXPECT_NEAR(glm::length(settings->FindShot("FarmBase")->FollowOffset), onFoot, 0.1f * onFoot);
 }
 
 TEST(CameraRigFactory, ABrokenRigIsRefusedWithItsReason) {
