@@ -4,7 +4,11 @@
 #include "app/ContentLocation.h"
 #include "app/ErrorScreen.h"
 #include "app/Graphics.h"
+#include "app/RenderQualitySettings.h"
 #include "app/WebProbe.h"
+#include "engine/base/Log.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/ContentLibrary.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderWorld.h"
@@ -12,8 +16,11 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiDraw.h"
+#include "game/frame/LevelFlowController.h"
 #include "game/frame/startup/Game.h"
+#include "game/services/GraphicsQualitySettings.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <exception>
@@ -30,6 +37,13 @@ extern "C" void RequestStop(int) {
 } // namespace
 
 int RunGame(const Options& options) {
+    // The start's figures (tools/startup-figures reads them at --log-level info).
+    const auto started = std::chrono::steady_clock::now();
+    const auto sinceStart = [started] {
+        return std::to_string(
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started)
+                .count());
+    };
     std::string error;
     const auto content = FindContent(options.contentDir, error);
     if (content.empty()) {
@@ -52,15 +66,30 @@ int RunGame(const Options& options) {
         std::fprintf(stderr, "furrow: %s\n", lock.Error().c_str());
         return 2;
     }
+    // Read before the window opens: its samples are fixed for its lifetime.
+    std::unique_ptr<GraphicsQualitySettings> graphicsQuality;
+    try {
+        engine::ComponentRegistry registry;
+        registry.RegisterSettings<GraphicsQualitySettings>();
+        graphicsQuality = engine::ContentLibrary(content, registry).LoadSettings<GraphicsQualitySettings>();
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "%s\n", failure.what());
+        return 1;
+    }
+    RenderQualitySettings quality;
+    quality.SetShadowResolution(graphicsQuality->ShadowMapSize);
+    gameOptions.services.qualitySettings = &quality;
     std::unique_ptr<engine::Application> app =
         options.headless ? engine::CreateHeadlessApplication() : engine::CreateWindowedApplication();
     engine::AppConfig config;
     config.width = options.width;
     config.height = options.height;
+    config.multisample = graphicsQuality->MsaaSamples;
     if (!app->Open(config, error)) {
         std::fprintf(stderr, "furrow: %s\n", error.c_str());
         return 2;
     }
+    engine::LogInfo("startup: window open after " + sinceStart() + " ms");
 
     Game game(gameOptions);
     if (options.fixedDt || app->IsHeadless())
@@ -68,6 +97,7 @@ int RunGame(const Options& options) {
     // Before the first scene: render components find the world through the scene manager.
     engine::RenderResources resources;
     engine::RenderWorld world(resources, &game.Scenes());
+    quality.Attach(world);
     engine::EventSystem events(game.Scenes());
     // Buttons sound when the audio manager hears their clicks here.
     game.Container().BindInstance(events);
@@ -91,6 +121,8 @@ int RunGame(const Options& options) {
             ShowErrorScreen(*app, *graphics, failure.what(), options);
         return 1;
     }
+    auto announceMainWindow = game.Container().Resolve<LevelFlowController>().Loaded().Subscribe(
+        [&] { engine::LogInfo("startup: the main window after " + sinceStart() + " ms"); });
     AutoplayHook autoplay;
     if (!autoplay.Start(options, game, error)) {
         std::fprintf(stderr, "furrow: %s\n", error.c_str());

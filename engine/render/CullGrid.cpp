@@ -23,7 +23,7 @@ int64_t CullCellKey(Vec3 center) {
     return (x << 32) ^ (z & 0xffffffff);
 }
 
-void EncapsulateSphere(Bounds& box, Vec3 center, float radius) {
+void CullEncapsulateSphere(Bounds& box, Vec3 center, float radius) {
     if (radius < 0)
         return;
     box.Encapsulate(center - Vec3(radius));
@@ -201,7 +201,7 @@ void CullGrid::Place(uint32_t slot) {
     entry.cell = it->second;
     entry.member = static_cast<uint32_t>(cell.members.size());
     cell.members.push_back({slot, entry.center, entry.radius});
-    EncapsulateSphere(cell.box, entry.center, entry.radius);
+    CullEncapsulateSphere(cell.box, entry.center, entry.radius);
     Watch(entry, true);
     ++_stats.refreshed;
 }
@@ -255,7 +255,7 @@ void CullGrid::Gather(const Frustum& view, const Frustum* casters, std::vector<u
         if (cell.stale) {
             cell.box = {};
             for (const Member& m : cell.members)
-                EncapsulateSphere(cell.box, m.center, m.radius);
+                CullEncapsulateSphere(cell.box, m.center, m.radius);
             cell.stale = false;
         }
         if (!view.Intersects(cell.box) && !(casters && casters->Intersects(cell.box)))

@@ -53,12 +53,8 @@ void DrawList::Submit(MeshId mesh, MaterialId material, const Mat4& world, Rgba 
 
 void DrawList::Build(const RenderResources& resources, const Frustum& view, const Frustum* shadowVolume) {
     const size_t keyCount = _keys.size();
-    struct Sphere {
-        Vec3 center;
-        float radius;
-        bool valid, transparent, casts;
-    };
-    std::vector<Sphere> spheres(keyCount);
+    std::vector<KeySphere>& spheres = _spheres; // kept across frames: a frame allocates nothing
+    spheres.resize(keyCount);
     for (size_t k = 0; k < keyCount; ++k) {
         const Bounds& b = resources.MeshBounds(_keys[k].mesh);
         const Material* m = resources.GetMaterial(_keys[k].material);
@@ -74,7 +70,7 @@ void DrawList::Build(const RenderResources& resources, const Frustum& view, cons
     _stats.submitted = static_cast<uint32_t>(_submissions.size());
     for (size_t i = 0; i < _submissions.size(); ++i) {
         const Submission& s = _submissions[i];
-        const Sphere& sphere = spheres[s.key];
+        const KeySphere& sphere = spheres[s.key];
         uint8_t flags = 0;
         if (sphere.valid) {
             const Vec4* r = s.instance.rows;
@@ -96,8 +92,8 @@ void DrawList::Build(const RenderResources& resources, const Frustum& view, cons
     }
 
     // Batch order: opaque keys, then transparent keys, each in first-submitted order.
-    std::vector<uint32_t> order;
-    order.reserve(keyCount);
+    std::vector<uint32_t>& order = _order;
+    order.clear();
     for (int pass = 0; pass < 2; ++pass)
         for (uint32_t k = 0; k < keyCount; ++k)
             if (spheres[k].transparent == (pass == 1))

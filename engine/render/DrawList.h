@@ -71,6 +71,11 @@ private:
         bool castShadows;
     };
     uint32_t KeyFor(MeshId mesh, MaterialId material);
+    struct KeySphere {
+        Vec3 center;
+        float radius;
+        bool valid, transparent, casts;
+    };
 
     std::vector<Key> _keys;
     std::vector<Submission> _submissions;
@@ -78,6 +83,8 @@ private:
     std::vector<uint8_t> _flags; // per submission: 1 visible, 2 casts into the shadow volume
     std::vector<uint32_t> _counts, _shadowCounts, _offsets, _shadowOffsets;
     std::vector<uint8_t> _mismatch; // per key: its shadow casters differ from its visible instances
+    std::vector<KeySphere> _spheres;
+    std::vector<uint32_t> _order;
     std::vector<InstanceData> _instances;
     std::vector<DrawBatch> _batches, _shadowBatches;
     size_t _firstTransparent = 0;

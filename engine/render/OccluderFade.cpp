@@ -9,7 +9,7 @@
 namespace engine {
 namespace {
 // Slab test of the segment a→b against a box.
-bool SegmentHitsBox(Vec3 a, Vec3 b, const Bounds& box) {
+bool FadeSegmentHitsBox(Vec3 a, Vec3 b, const Bounds& box) {
     if (box.Empty())
         return false;
     float enter = 0, leave = 1;
@@ -33,7 +33,7 @@ bool SegmentHitsBox(Vec3 a, Vec3 b, const Bounds& box) {
 }
 
 // The blended twin of a look: the same colours and light, drawn see-through (and so casting no shadow).
-MaterialId BlendedTwin(RenderResources& resources, MaterialId opaque) {
+MaterialId FadeBlendedTwin(RenderResources& resources, MaterialId opaque) {
     const Material* look = resources.GetMaterial(opaque);
     if (!look || look->transparent)
         return opaque;
@@ -53,7 +53,7 @@ void OccluderFade::Start() {
         RenderWorld* world = r->World();
         if (!world)
             continue;
-        const MaterialId blended = BlendedTwin(world->Resources(), r->Material());
+        const MaterialId blended = FadeBlendedTwin(world->Resources(), r->Material());
         _renderers.push_back({WeakRef(r), r->Material(), blended, r->HasColorOverride(), r->Color()});
     }
 }
@@ -61,7 +61,7 @@ void OccluderFade::Start() {
 bool OccluderFade::Occludes(Vec3 eye, Vec3 focus) const {
     for (const Faded& f : _renderers)
         if (MeshRenderer* r = f.renderer.Get();
-            r && r->IsActiveAndEnabled() && SegmentHitsBox(eye, focus, r->WorldBounds()))
+            r && r->IsActiveAndEnabled() && FadeSegmentHitsBox(eye, focus, r->WorldBounds()))
             return true;
     return false;
 }

@@ -500,8 +500,9 @@ void Renderer::Render(RenderFrame& frame, int width, int height) {
     glUniform2f(g.u.shadowFade, plan.fadeStart, plan.fadeEnd);
     glUniform1i(g.u.shadowMap, 2);
     glActiveTexture(GL_TEXTURE2);
-    // Sampling an unbound shadow sampler is undefined on some drivers: bind the map even when off.
-    if (!g.shadowDepth)
+    // Sampling an unbound shadow sampler is undefined on some drivers: bind the map even when off, a
+    // token one (a full map is memory a device without shadows has no use for).
+    if (!g.shadowDepth || (!plan.enabled && g.shadowResolution > 16))
         g.EnsureShadowMap(16);
     glBindTexture(GL_TEXTURE_2D, g.shadowDepth);
     glActiveTexture(GL_TEXTURE0);

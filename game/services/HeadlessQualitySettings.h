@@ -14,6 +14,8 @@ public:
     void SetShadowDistance(float value) override { _shadowDistance = value; }
     void SetShadowQuality(ShadowQuality quality) override { _shadowQuality = quality; }
     void SetTargetFrameRate(int framesPerSecond) override { _targetFrameRate = framesPerSecond; }
+    int ShadowResolution() const override { return _shadowResolution; }
+    void SetShadowResolution(int texels) override { _shadowResolution = texels; }
 
     ShadowQuality GetShadowQuality() const { return _shadowQuality; }
     int TargetFrameRate() const { return _targetFrameRate; }
@@ -23,6 +25,7 @@ private:
     float _shadowDistance = 50.0f;
     ShadowQuality _shadowQuality = ShadowQuality::HardOnly;
     int _targetFrameRate = 0;
+    int _shadowResolution = 1024;
 };
 
 } // namespace furrow

@@ -15,6 +15,9 @@ public:
     virtual float ShadowDistance() const = 0;
     virtual void SetShadowDistance(float value) = 0;
     virtual void SetShadowQuality(ShadowQuality quality) = 0;
+    // Texels per side of the shadow map (the map is freed while shadows are off).
+    virtual int ShadowResolution() const = 0;
+    virtual void SetShadowResolution(int texels) = 0;
     virtual void SetTargetFrameRate(int framesPerSecond) = 0;
 };
 

@@ -47,6 +47,9 @@ void QualityController::SwitchShadows(bool enabled) {
         return;
     _isShadowEnabled = enabled;
     _renderPipelineSettings->SetShadowQuality(enabled ? ShadowQuality::HardOnly : ShadowQuality::Disable);
+    if (!enabled)
+        _renderPipelineSettings->SetShadowResolution(
+            std::max(MinShadowResolution, _renderPipelineSettings->ShadowResolution() / 2));
 
     const float startBias = _renderPipelineSettings->ShadowDepthBias();
     const float startDistance = _renderPipelineSettings->ShadowDistance();

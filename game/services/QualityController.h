@@ -1,5 +1,7 @@
 // Measures the frame rate and switches real-time shadows off below 40 frames per second and back on
-// above, blending shadow bias and distance over 2.5 s. Ticks every frame, in every scene.
+// above, blending shadow bias and distance over 2.5 s. A device that lost its shadows gets them back
+// on a map of half the size (never below MinShadowResolution): less memory and fill for a slow GPU.
+// Ticks every frame, in every scene.
 #pragma once
 
 #include "engine/base/Cancellation.h"
@@ -20,6 +22,7 @@ public:
     static constexpr float TimeCheckShadowOn = 15.0f;
     static constexpr float TimeCheckShadowOff = 30.0f;
     static constexpr float ShadowBlendTime = 2.5f;
+    static constexpr int MinShadowResolution = 512;
 
     QualityController() = default;
     ~QualityController() override { _lifetime.Cancel(); }

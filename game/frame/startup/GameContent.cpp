@@ -19,6 +19,7 @@
 #include "game/frame/startup/StartupManager.h"
 #include "game/frame/startup/UICommonSceneInstaller.h"
 #include "game/machines/MachinesContent.h"
+#include "game/services/GraphicsQualitySettings.h"
 #include "game/support/SupportContent.h"
 #include "game/tutorial/TutorialContent.h"
 #include "game/ui/CameraContent.h"
@@ -46,6 +47,7 @@ void RegisterGameContent(engine::ComponentRegistry& registry) {
     RegisterHudContent(registry);
     RegisterTutorialContent(registry);
     registry.RegisterSettings<ProjectContextInstaller>();
+    registry.RegisterSettings<GraphicsQualitySettings>();
     registry.Register<StartupManager>();
     registry.Register<UICommonSceneInstaller>();
     registry.Register<LevelSceneInstaller>();

@@ -23,6 +23,8 @@ public:
         switches.push_back({quality, _loop.GetTime().time});
     }
     void SetTargetFrameRate(int fps) override { targetFrameRate = fps; }
+    int ShadowResolution() const override { return resolution; }
+    void SetShadowResolution(int texels) override { resolution = texels; }
 
     struct Switch {
         ShadowQuality quality;
@@ -31,6 +33,7 @@ public:
     float bias = 1.5f;
     float distance = 80.0f;
     int targetFrameRate = 0;
+    int resolution = 2048;
     std::vector<Switch> switches;
 
 private:
@@ -101,6 +104,16 @@ TEST_F(QualityControllerTest, AfterSwitchingOffNothingIsDecidedForThirtySecondsT
     RunAt(60, settings.switches[1].time + 2.7);
     EXPECT_FLOAT_EQ(settings.bias, 1.5f);
     EXPECT_FLOAT_EQ(settings.distance, 80.0f);
+}
+
+TEST_F(QualityControllerTest, EachLossOfShadowsHalvesTheMapTheyComeBackOnDownToItsFloor) {
+    const std::vector<int> expected = {1024, 512, 512};
+    for (std::size_t loss = 0; loss < expected.size(); ++loss) {
+        RunUntilSwitches(30, 2 * loss + 1, 1000);
+        EXPECT_EQ(settings.resolution, expected[loss]) << "after loss " << loss + 1;
+        RunUntilSwitches(60, 2 * loss + 2, 1000);
+        EXPECT_EQ(settings.resolution, expected[loss]) << "shadows returning keep the smaller map";
+    }
 }
 
 TEST_F(QualityControllerTest, AfterSwitchingOnNothingIsDecidedForFifteenSeconds) {
