@@ -9,11 +9,17 @@ ARGS ?=
 deps:
 	@tools/install-deps
 
+# CMake cannot switch a build folder's generator; one made by another generator is configured afresh.
+regenerate = @if [ -f build/$(1)/CMakeCache.txt ] && ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$$' build/$(1)/CMakeCache.txt; \
+	then rm -rf build/$(1); fi
+
 build-release: deps
+	$(call regenerate,release)
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS)
 
 build-debug: deps
+	$(call regenerate,debug)
 	@cmake --preset debug >/dev/null
 	@cmake --build --preset debug -j $(JOBS)
 
