@@ -109,7 +109,9 @@ function(furrow_unity_names target)
     # Sources listed by hand are relative to the folder that lists them.
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} COMMAND_EXPAND_LISTS VERBATIM
     COMMENT "Checking ${target}'s file-local names for unity batches")
-  target_sources(${target} PRIVATE ${stamp})
+  # A target of its own: a generated source in the library would tie it to every library it links, which
+  # stops the dependency optimisation above and builds the layers one after another.
+  add_custom_target(${target}_unity_names ALL DEPENDS ${stamp})
 endfunction()
 
 # add_subdirectory for each folder under `parent` (at any depth) that has a CMakeLists.txt, in path order.
