@@ -46,6 +46,41 @@ bool Frustum::Intersects(const Bounds& box) const {
     return true;
 }
 
+ConvexVolume ConvexVolume::From(const Frustum& frustum) {
+    ConvexVolume v;
+    for (const Plane& plane : frustum.planes)
+        v.Add(plane);
+    return v;
+}
+
+bool ConvexVolume::Add(const Plane& plane) {
+    if (count == kMaxPlanes)
+        return false;
+    planes[count++] = plane;
+    return true;
+}
+
+bool ConvexVolume::Contains(Vec3 p) const {
+    for (int i = 0; i < count; ++i)
+        if (planes[i].SignedDistance(p) < 0.0f)
+            return false;
+    return true;
+}
+
+bool ConvexVolume::Intersects(const Bounds& box) const {
+    if (box.Empty())
+        return false;
+    for (int i = 0; i < count; ++i) {
+        const Plane& plane = planes[i];
+        Vec3 farthest(plane.normal.x >= 0 ? box.max.x : box.min.x,
+                      plane.normal.y >= 0 ? box.max.y : box.min.y,
+                      plane.normal.z >= 0 ? box.max.z : box.min.z);
+        if (plane.SignedDistance(farthest) < 0.0f)
+            return false;
+    }
+    return true;
+}
+
 Mat4 CameraView::ViewMatrix() const {
     const Vec3 r = Right(), u = Up(), f = Forward();
     Mat4 v(1.0f);

@@ -45,6 +45,27 @@ struct Frustum {
     bool Intersects(const Bounds& box) const;
 };
 
+// A convex region of up to kMaxPlanes planes, tested as a frustum is: for shapes a frustum cannot
+// be, such as the view swept towards the sun. No planes: everything is inside.
+struct ConvexVolume {
+    static constexpr int kMaxPlanes = 24;
+    std::array<Plane, kMaxPlanes> planes{};
+    int count = 0;
+
+    static ConvexVolume From(const Frustum& frustum);
+    // False (and nothing added) when the volume is full.
+    bool Add(const Plane& plane);
+    bool Contains(Vec3 p) const;
+    bool IntersectsSphere(Vec3 center, float radius) const {
+        for (int i = 0; i < count; ++i)
+            if (planes[i].SignedDistance(center) < -radius)
+                return false;
+        return true;
+    }
+    // Conservative: a box is rejected only when it lies wholly outside one plane.
+    bool Intersects(const Bounds& box) const;
+};
+
 struct CameraView {
     ProjectionKind projection = ProjectionKind::Perspective;
     float fieldOfView = 60.0f;     // vertical, degrees (perspective)

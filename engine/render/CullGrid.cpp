@@ -232,7 +232,7 @@ void CullGrid::DirtyTree(const SceneObject& object, uint8_t depth, bool turnOnly
     }
 }
 
-void CullGrid::Gather(const Frustum& view, const Frustum* casters, std::vector<uint32_t>& visible) {
+void CullGrid::Gather(const Frustum& view, const ConvexVolume* casters, std::vector<uint32_t>& visible) {
     _stats = {};
     // Placing may hear of nothing (no transform changes during a frame's collection).
     for (size_t i = 0; i < _pending.size(); ++i)

@@ -47,7 +47,7 @@ public:
     void RefreshAll();
 
     // The slots that `view` (or, for shadows, `casters`) may see, in slot order.
-    void Gather(const Frustum& view, const Frustum* casters, std::vector<uint32_t>& visible);
+    void Gather(const Frustum& view, const ConvexVolume* casters, std::vector<uint32_t>& visible);
     const CullStats& Stats() const { return _stats; }
 
     void OnTransformChanged(Transform& transform, bool turnOnly) override;

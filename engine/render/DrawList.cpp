@@ -51,7 +51,8 @@ void DrawList::Submit(MeshId mesh, MaterialId material, const Mat4& world, Rgba 
     _submissions.push_back({InstanceData::From(world, color), KeyFor(mesh, material), castShadows});
 }
 
-void DrawList::Build(const RenderResources& resources, const Frustum& view, const Frustum* shadowVolume) {
+void DrawList::Build(const RenderResources& resources, const Frustum& view,
+                     const ConvexVolume* shadowVolume) {
     const size_t keyCount = _keys.size();
     std::vector<KeySphere>& spheres = _spheres; // kept across frames: a frame allocates nothing
     spheres.resize(keyCount);

@@ -50,7 +50,7 @@ public:
 
     // Culls against `view` (and, for shadow casters, `shadowVolume` when given) and groups what is
     // left into batches: opaque looks first, transparent ones after, each in first-submitted order.
-    void Build(const RenderResources& resources, const Frustum& view, const Frustum* shadowVolume);
+    void Build(const RenderResources& resources, const Frustum& view, const ConvexVolume* shadowVolume);
 
     const std::vector<InstanceData>& Instances() const { return _instances; }
     const std::vector<DrawBatch>& Batches() const { return _batches; }

@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace engine {
@@ -65,7 +66,8 @@ ShadowPlan PlanShadows(const CameraView& camera, const DirectionalLightParams& l
     plan.enabled = true;
     plan.filterRadius = s.quality == ShadowQuality::All ? 1 : 0;
     plan.lightViewProjection = projection * view;
-    plan.casterVolume = Frustum::FromViewProjection(plan.lightViewProjection);
+    plan.lightDirection = dir;
+    plan.mapVolume = Frustum::FromViewProjection(plan.lightViewProjection);
     plan.center = center;
     plan.radius = radius;
     plan.texelWorld = texel;
@@ -74,7 +76,82 @@ ShadowPlan PlanShadows(const CameraView& camera, const DirectionalLightParams& l
     plan.normalBias = std::max(0.0f, s.normalBias) * texel;
     plan.fadeEnd = distance;
     plan.fadeStart = distance * 0.8f;
+    const std::array<Vec3, 8> slice = ViewSliceCorners(camera, distance);
+    plan.casterVolume = SweepTowardsLight(plan, slice.data(), slice.size());
     return plan;
+}
+
+std::array<Vec3, 8> ViewSliceCorners(const CameraView& camera, float reach) {
+    CameraView slice = camera;
+    slice.farClip = reach;
+    const Mat4 toWorld = glm::inverse(slice.ViewProjection());
+    std::array<Vec3, 8> corners;
+    for (int i = 0; i < 8; ++i) {
+        const Vec4 p = toWorld * Vec4(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1, 1);
+        corners[i] = Vec3(p) / p.w;
+    }
+    return corners;
+}
+
+ConvexVolume SweepTowardsLight(const ShadowPlan& plan, const Vec3* points, size_t count) {
+    ConvexVolume volume;
+    const Vec3 dir = plan.lightDirection;
+    const Vec3 up = std::fabs(dir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+    const Vec3 across = glm::normalize(glm::cross(dir, up)), upAcross = glm::cross(across, dir);
+    // Rounding must never drop a caster the map would hold.
+    constexpr float kMargin = 0.01f;
+    constexpr size_t kMaxHullPoints = 48;
+    std::array<Vec2, kMaxHullPoints> flat;
+    const size_t n = std::min(count, kMaxHullPoints);
+    float deepest = -INFINITY;
+    for (size_t i = 0; i < count; ++i) {
+        deepest = std::max(deepest, glm::dot(points[i], dir));
+        if (i < n)
+            flat[i] = {glm::dot(points[i], across), glm::dot(points[i], upAcross)};
+    }
+    // Anything beyond the deepest point (seen from the sun) is behind every receiver.
+    volume.Add({-dir, deepest + kMargin});
+
+    // Convex hull of the points across the light (monotone chain), counter-clockwise.
+    std::sort(flat.begin(), flat.begin() + n,
+              [](Vec2 a, Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    std::array<Vec2, 2 * kMaxHullPoints> hull;
+    size_t k = 0;
+    auto turn = [](Vec2 o, Vec2 a, Vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); };
+    for (size_t i = 0; i < n; ++i) {
+        while (k >= 2 && turn(hull[k - 2], hull[k - 1], flat[i]) <= 0)
+            --k;
+        hull[k++] = flat[i];
+    }
+    for (size_t i = n - 1, lower = k + 1; n > 1 && i-- > 0;) {
+        while (k >= lower && turn(hull[k - 2], hull[k - 1], flat[i]) <= 0)
+            --k;
+        hull[k++] = flat[i];
+    }
+    const size_t edges = k > 0 ? k - 1 : 0;
+    const bool fits = count <= kMaxHullPoints && edges >= 3 &&
+                      edges + 1 + plan.mapVolume.planes.size() <= ConvexVolume::kMaxPlanes;
+    if (fits) {
+        for (size_t i = 0; i < edges; ++i) {
+            const Vec2 a = hull[i], b = hull[i + 1];
+            const Vec2 inward = glm::normalize(Vec2(a.y - b.y, b.x - a.x));
+            volume.Add({across * inward.x + upAcross * inward.y, kMargin - glm::dot(inward, a)});
+        }
+    } else { // the box across the light around every point
+        Vec2 lo(INFINITY), hi(-INFINITY);
+        for (size_t i = 0; i < count; ++i) {
+            const Vec2 p(glm::dot(points[i], across), glm::dot(points[i], upAcross));
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+        volume.Add({across, kMargin - lo.x});
+        volume.Add({-across, kMargin + hi.x});
+        volume.Add({upAcross, kMargin - lo.y});
+        volume.Add({-upAcross, kMargin + hi.y});
+    }
+    for (const Plane& plane : plan.mapVolume.planes)
+        volume.Add(plane);
+    return volume;
 }
 
 } // namespace engine

@@ -7,6 +7,8 @@
 
 #include "engine/render/CameraView.h"
 
+#include <array>
+
 namespace engine {
 
 enum class ShadowQuality : uint8_t {
@@ -49,8 +51,12 @@ struct ShadowPlan {
     bool enabled = false;
     int filterRadius = 0; // 0: one tap; 1: 3×3 taps
     Mat4 lightViewProjection{1.0f};
-    Frustum casterVolume; // what may cast into the map
-    Vec3 center{0};       // the shadowed sphere around the camera's near view
+    Vec3 lightDirection{0, -1, 0}; // unit, where the light travels
+    // What may cast a shadow someone sees: the shadowed part of the view swept towards the sun,
+    // inside the map. Casters elsewhere (the rest of the map's square) would only shade what is unseen.
+    ConvexVolume casterVolume;
+    Frustum mapVolume; // all the map holds
+    Vec3 center{0};    // the shadowed sphere around the camera's near view
     float radius = 0;
     float texelWorld = 0;             // world size of one shadow texel
     float depthBias = 0;              // in the map's depth units (0..1)
@@ -60,5 +66,12 @@ struct ShadowPlan {
 
 ShadowPlan PlanShadows(const CameraView& camera, const DirectionalLightParams& light,
                        const ShadowSettings& settings);
+
+// The corners of the view from its near plane to `reach` (the shadowed part of it).
+std::array<Vec3, 8> ViewSliceCorners(const CameraView& camera, float reach);
+
+// The region whose casters can shade a receiver inside the convex hull of `points`: that hull swept
+// towards the sun, cut to the map. Many points give way to their bounding box across the light.
+ConvexVolume SweepTowardsLight(const ShadowPlan& plan, const Vec3* points, size_t count);
 
 } // namespace engine

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 using namespace engine;
 
 namespace {
@@ -142,4 +146,42 @@ TEST(ShadowPlanMath, OrthographicCamerasGetShadowsToo) {
     ShadowPlan plan = PlanShadows(c, {}, {});
     EXPECT_TRUE(plan.enabled);
     EXPECT_GT(plan.radius, 12);
+}
+
+// Casting into what is seen keeps a caster; shading only the unseen rest of the map's square does not.
+TEST(ShadowPlanMath, CastersAreThoseWhoseShadowFallsInView) {
+    const CameraView cam = FarmCamera();
+    for (Vec3 light : {Vec3(0, -1, 0), Vec3(-0.35f, -1.0f, 0.45f), Vec3(0.8f, -0.5f, -0.2f)}) {
+        const ShadowPlan plan = PlanShadows(cam, {light}, {});
+        const Vec3 toSun = -plan.lightDirection;
+        for (Vec2 pixel : {Vec2(270, 480), Vec2(5, 950), Vec2(535, 200), Vec2(270, 20)}) {
+            const Ray ray = cam.ScreenPointToRay(pixel);
+            float t = 0;
+            ASSERT_TRUE(ray.IntersectGround(0, t));
+            const Vec3 seen = ray.At(std::min(t, 30.0f));
+            for (float up : {0.0f, 3.0f, 15.0f})
+                EXPECT_TRUE(plan.casterVolume.Contains(seen + toSun * up)) << pixel.x << "," << pixel.y;
+        }
+        // Beside the view, in the map, shading ground nobody sees.
+        const Vec3 aside = plan.center + cam.Right() * (plan.radius * 0.9f) + Vec3(0, 1, 0);
+        EXPECT_TRUE(plan.mapVolume.Contains(aside));
+        EXPECT_FALSE(plan.casterVolume.Contains(aside));
+    }
+}
+
+// More points than the hull takes: their box across the light still holds every one of them.
+TEST(ShadowPlanMath, ManyReceiversSweepTheirBox) {
+    const ShadowPlan plan = PlanShadows(FarmCamera(), {}, {});
+    std::vector<Vec3> points;
+    for (int i = 0; i < 60; ++i)
+        points.push_back({std::sin(i * 0.7f) * 8, (i % 3) * 0.5f, 4 + std::cos(i * 1.3f) * 8});
+    const ConvexVolume volume = SweepTowardsLight(plan, points.data(), points.size());
+    Vec3 deepest = points.front();
+    for (Vec3 p : points) {
+        EXPECT_TRUE(volume.Contains(p));
+        if (glm::dot(p, plan.lightDirection) > glm::dot(deepest, plan.lightDirection))
+            deepest = p;
+    }
+    EXPECT_TRUE(volume.Contains(deepest - plan.lightDirection * 10.0f)) << "towards the sun";
+    EXPECT_FALSE(volume.Contains(deepest + plan.lightDirection * 0.5f)) << "behind every receiver";
 }
