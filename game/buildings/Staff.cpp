@@ -18,6 +18,7 @@
 #include "game/support/SceneObjectExtensions.h"
 #include "game/ui/SelfTweenController.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace furrow {
@@ -85,7 +86,10 @@ void Staff::Start() {
     auto type = [this] { return _targetPlantingField->HarvestType; };
     auto store = [this] { return HarvestBackpack(); };
     StaffConditions is;
-    is.InField = [this] { return _interactedPlantingField == _targetPlantingField; };
+    is.InField = [this] {
+        return std::find(_interactedPlantingFields.begin(), _interactedPlantingFields.end(),
+                         _targetPlantingField) != _interactedPlantingFields.end();
+    };
     is.PlayerOnField = [this] { return PlayerOnField(); };
     is.PlayerInMachine = [this] { return PlayerInMachine(); };
     is.FieldWorkable = [this] { return FieldWorkable(); };
@@ -197,14 +201,16 @@ void Staff::OnDisable() {
 
 void Staff::OnTriggerEnter(engine::Collider& other) {
     if (PlantingField* field = other.Object().GetComponent<PlantingField>()) {
-        _interactedPlantingField = field;
+        if (std::find(_interactedPlantingFields.begin(), _interactedPlantingFields.end(), field) ==
+            _interactedPlantingFields.end())
+            _interactedPlantingFields.push_back(field);
         TryTick();
     }
 }
 
 void Staff::OnTriggerExit(engine::Collider& other) {
-    if (other.Object().GetComponent<PlantingField>())
-        _interactedPlantingField = nullptr;
+    if (PlantingField* field = other.Object().GetComponent<PlantingField>())
+        std::erase(_interactedPlantingFields, field);
 }
 
 // ---- what the states drive

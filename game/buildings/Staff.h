@@ -91,7 +91,9 @@ private:
     Barn* _barn = nullptr;
     SelfTweenController* _bubbleAppearController = nullptr;
     SelfTweenController* _bubbleDisappearController = nullptr;
-    PlantingField* _interactedPlantingField = nullptr;
+    // The fields whose triggers the worker is inside. Neighbouring fields' boxes may
+    // overlap: leaving one must not forget the field the worker still stands in.
+    std::vector<PlantingField*> _interactedPlantingFields;
     std::unique_ptr<StaffStateMachine> _stateMachine;
     engine::Subscription _stateLog;
     GlobalData* _globalData = nullptr;

@@ -14,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -42,7 +43,12 @@ std::string ReadText(const fs::path& path) {
     return text.str();
 }
 
-// The shipped farm with its south fence moved away and fifty wheat fields on new ground beyond it.
+// The shipped farm with its south fence moved away and fifty wheat fields on new ground beyond it, laid
+// out as the shipped farms lay theirs: the fields' boxes apart, each worker waiting in the lane south of
+// its field.
+constexpr float kFieldSpacingX = 10.5f; // the wheat field's box is 9.6 wide
+constexpr float kFieldSpacingZ = 8.0f;  // and 6.6 deep
+
 Json StressScene() {
     Json objects = Json::array();
     objects.push_back({{"template", "Farm/Sun"}});
@@ -50,7 +56,7 @@ Json StressScene() {
         {{"template", "Farm/Farm"}, {"overrides", {{"Bounds/South", {{"position", {0, 0, -200}}}}}}});
     objects.push_back(
         {{"name", "StressGround"},
-         {"components", {{"NavMeshGround", {{"center", {0, -0.2, -42}}, {"size", {80, 0.4, 40}}}}}}});
+         {"components", {{"NavMeshGround", {{"center", {0, -0.2, -45}}, {"size", {110, 0.4, 46}}}}}}});
     objects.push_back({{"template", "Player"}, {"name", "Player"}, {"position", {0, 0, 9}}});
     objects.push_back({{"name", "StaffPoints"},
                        {"children", Json::array({{{"name", "Delivery"}, {"position", {-8, 0, 16.8}}},
@@ -58,8 +64,8 @@ Json StressScene() {
     Json plots = Json::array();
     Json fields = Json::array();
     for (int i = 0; i < kColumns * kRows; ++i) {
-        const float x = -31.5f + 7.0f * static_cast<float>(i % kColumns);
-        const float z = -28.0f - 7.0f * static_cast<float>(i / kColumns);
+        const float x = kFieldSpacingX * (static_cast<float>(i % kColumns) - (kColumns - 1) * 0.5f);
+        const float z = -30.0f - kFieldSpacingZ * static_cast<float>(i / kColumns);
         const std::string plot = "Plot" + std::to_string(i);
         plots.push_back({{"template", "Farm/Plot"},
                          {"name", plot},
@@ -76,10 +82,11 @@ Json StressScene() {
                                                     {"position", {0, 0.25, 0}}}})}});
         fields.push_back("/Stress/" + plot);
         const std::string idle = "Idle" + std::to_string(i);
-        objects.push_back({{"name", idle}, {"position", {x + 3.3f, 0, z + 3}}});
+        const float laneZ = z + kFieldSpacingZ * 0.5f;
+        objects.push_back({{"name", idle}, {"position", {x + 3, 0, laneZ}}});
         objects.push_back({{"template", "Staff"},
                            {"name", "Worker" + std::to_string(i)},
-                           {"position", {x + 3.3f, 0, z + 3}},
+                           {"position", {x + 3, 0, laneZ}},
                            {"components",
                             {{"Staff",
                               {{"_targetPlantingField", "/Stress/" + plot + "/Field"},
@@ -131,9 +138,10 @@ struct BootedGame {
         return scene && scene->Name() != "Startup" ? scene->FindComponents<furrow::Staff>()
                                                    : std::vector<furrow::Staff*>{};
     }
-    int Cultivating() const {
+    int Cultivating() const { return CultivatingOf(Workers()); }
+    static int CultivatingOf(const std::vector<furrow::Staff*>& workers) {
         int count = 0;
-        for (const furrow::Staff* worker : Workers())
+        for (const furrow::Staff* worker : workers)
             count += std::string(worker->StateName()) == "Cultivate";
         return count;
     }
@@ -144,14 +152,30 @@ void FiftyWorkersStep(benchmark::State& state) {
     const Json scene = StressScene();
     ContentCopy copy("Level_Stress", &scene);
     BootedGame booted(copy);
-    for (int frame = 0; frame < 60 * 60 && booted.Cultivating() < kColumns * kRows; ++frame)
+    const int workers = kColumns * kRows;
+    for (int frame = 0; frame < 60 * 60 && booted.Cultivating() < workers; ++frame)
         booted.game->Loop().Tick(0);
-    if (!booted.game->FatalError().empty())
+    if (!booted.game->FatalError().empty()) {
         state.SkipWithError(booted.game->FatalError().c_str());
-    for (auto _ : state)
+        return;
+    }
+    // A figure of idle workers would flatter the step: measure only with every one of them cultivating.
+    if (booted.Cultivating() != workers) {
+        state.SkipWithError(("only " + std::to_string(booted.Cultivating()) + " of " +
+                             std::to_string(workers) + " workers cultivate after a minute")
+                                .c_str());
+        return;
+    }
+    const std::vector<furrow::Staff*> staff = booted.Workers();
+    int least = workers;
+    for (auto _ : state) {
         booted.game->Loop().Tick(0);
+        least = std::min(least, BootedGame::CultivatingOf(staff));
+    }
     state.counters["workers"] = static_cast<double>(booted.Workers().size());
-    state.counters["cultivating"] = booted.Cultivating();
+    state.counters["cultivating"] = least; // the fewest at any measured step
+    if (least != workers)
+        state.SkipWithError("workers left their fields while the step was measured");
 }
 BENCHMARK(FiftyWorkersStep)->Unit(benchmark::kMillisecond)->Iterations(600);
 
