@@ -89,6 +89,36 @@ Bounds BoundsOf(const NavBox& box) {
     return b;
 }
 
+// The box's outline on the ground: the convex hull of its corners seen from above, as Recast points
+// (y left at 0). Returns the number of points written to `out` (room for 8).
+int FootprintOf(const NavBox& box, float* out) {
+    const BoxMesh m = MeshOf(box);
+    Vec2 points[8];
+    for (int i = 0; i < 8; ++i)
+        points[i] = Vec2(m.verts[i * 3], m.verts[i * 3 + 2]);
+    std::sort(std::begin(points), std::end(points),
+              [](Vec2 a, Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    auto turn = [](Vec2 o, Vec2 a, Vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); };
+    Vec2 hull[16];
+    int n = 0;
+    for (int pass = 0; pass < 2; ++pass) { // the lower chain left to right, then the upper one back
+        const int start = n;
+        for (int k = 0; k < 8; ++k) {
+            const Vec2 p = points[pass == 0 ? k : 7 - k];
+            while (n >= start + 2 && turn(hull[n - 2], hull[n - 1], p) <= 1e-6f)
+                --n;
+            hull[n++] = p;
+        }
+        --n; // each chain's last point starts the other
+    }
+    for (int i = 0; i < n; ++i) {
+        out[i * 3] = hull[i].x;
+        out[i * 3 + 1] = 0;
+        out[i * 3 + 2] = hull[i].y;
+    }
+    return n;
+}
+
 bool OverlapsXZ(const Bounds& a, const float* bmin, const float* bmax) {
     return a.min.x <= bmax[0] && a.max.x >= bmin[0] && a.min.z <= bmax[2] && a.max.z >= bmin[2];
 }
@@ -174,6 +204,16 @@ public:
         if (!rcBuildCompactHeightfield(&_ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf))
             return nullptr;
         solid.reset();
+        // Inside a closed obstacle the ground under its floor face keeps all the headroom up to its roof:
+        // a sealed pocket of mesh an agent snapped to a point nearby could be put in. No ground under it.
+        for (size_t i = 0; i < source.obstacles.size(); ++i) {
+            if (!OverlapsXZ(obstacleBounds[i], cfg.bmin, cfg.bmax))
+                continue;
+            float footprint[8 * 3];
+            const int corners = FootprintOf(source.obstacles[i], footprint);
+            rcMarkConvexPolyArea(&_ctx, footprint, corners, obstacleBounds[i].min.y - _s.agentMaxClimb,
+                                 obstacleBounds[i].max.y, RC_NULL_AREA, *chf);
+        }
         if (!rcErodeWalkableArea(&_ctx, cfg.walkableRadius, *chf))
             return nullptr;
         if (!rcBuildDistanceField(&_ctx, *chf))

@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <string>
 
 using namespace engine;
 
@@ -83,6 +85,30 @@ TEST(NavMeshPaths, ObstacleTopsAreNotWalkable) {
     ASSERT_TRUE(onWall.has_value());
     EXPECT_NEAR(onWall->y, 0.0f, 0.3f);
     EXPECT_GT(std::fabs(onWall->x + 5), 0.5f + 0.4f); // beside the wall, an agent radius off it
+}
+
+// A closed building (a barn: a box 3.5 high) on the ground, square or turned: no ground inside it is
+// walkable, and a destination inside it is reached at its wall, never inside.
+TEST(NavMeshPaths, NoGroundInsideABuildingIsWalkable) {
+    for (float yaw : {0.0f, 30.0f}) {
+        SCOPED_TRACE("turned " + std::to_string(yaw));
+        NavMeshSource source;
+        source.ground = {Ground(-15, 15, -15, 15)};
+        NavBox barn{{2, 1.75f, 1}, {2.5f, 1.75f, 2.25f}, EulerDegrees(Vec3(0, yaw, 0))};
+        source.obstacles = {barn};
+        NavMesh mesh;
+        ASSERT_GT(mesh.Bake(source), 0);
+        auto outside = [&barn](Vec3 p) {
+            const Vec3 local = glm::inverse(barn.rotation) * (p - barn.center);
+            return std::fabs(local.x) > barn.halfExtents.x || std::fabs(local.z) > barn.halfExtents.z;
+        };
+        const std::optional<Vec3> nearest = mesh.NearestPoint({2, 0, 1}, {5, 1, 5});
+        ASSERT_TRUE(nearest.has_value());
+        EXPECT_TRUE(outside(*nearest)) << "ground at (" << nearest->x << ", " << nearest->z << ")";
+        const NavPath path = mesh.FindPath({-10, 0, 1}, {2, 0, 1}, {5, 4, 5});
+        ASSERT_NE(path.status, NavPathStatus::Invalid);
+        EXPECT_TRUE(outside(path.corners.back())) << "the way ends inside the barn";
+    }
 }
 
 struct UnreachablePathCase {

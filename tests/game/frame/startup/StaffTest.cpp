@@ -4,7 +4,11 @@
 // room; a worker whose plot is not bought waits beside its field. The staff bot plays the whole loop
 // through the binary.
 #include "game/buildings/Staff.h"
+#include "engine/core/Transform.h"
 #include "engine/nav/NavComponents.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavigationSystem.h"
+#include "engine/physics/Collider.h"
 #include "game/buildings/Barn.h"
 #include "game/fields/IHarvestBackpack.h"
 #include "game/fields/PlantingField.h"
@@ -22,7 +26,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 
 using namespace furrow;
 
@@ -169,23 +175,102 @@ TEST(StaffBot, AWorkerCultivatesUnloadsStepsAsideAndResumesThroughTheBinary) {
 
 namespace {
 
+// Where `p` is in the box's own frame, on the ground.
+engine::Vec2 StaffOnFootprint(engine::Vec3 p, const engine::NavBox& box) {
+    const engine::Vec3 local = glm::inverse(box.rotation) * (p - box.center);
+    return {local.x, local.z};
+}
+
 // How far the worker's footprint stays from a box on the ground (negative: inside it).
 float StaffGapToBox(engine::Vec3 p, const engine::NavBox& box, float footprint) {
-    const float dx = std::fabs(p.x - box.center.x) - box.halfExtents.x;
-    const float dz = std::fabs(p.z - box.center.z) - box.halfExtents.z;
+    const engine::Vec2 q = StaffOnFootprint(p, box);
+    const float dx = std::fabs(q.x) - box.halfExtents.x;
+    const float dz = std::fabs(q.y) - box.halfExtents.z;
     const float outside = std::hypot(std::max(dx, 0.0f), std::max(dz, 0.0f));
     return (dx > 0 || dz > 0 ? outside : std::max(dx, dz)) - footprint;
 }
 
+// Whether the straight line from `a` to `b` passes over the box's footprint (clipped slab by slab).
+bool StaffSegmentCrossesBox(engine::Vec3 a, engine::Vec3 b, const engine::NavBox& box) {
+    const engine::Vec2 from = StaffOnFootprint(a, box);
+    const engine::Vec2 along = StaffOnFootprint(b, box) - from;
+    const float half[2] = {box.halfExtents.x, box.halfExtents.z};
+    float enter = 0, leave = 1;
+    for (int axis = 0; axis < 2; ++axis) {
+        if (std::fabs(along[axis]) < 1e-6f) {
+            if (std::fabs(from[axis]) >= half[axis])
+                return false;
+            continue;
+        }
+        float t0 = (-half[axis] - from[axis]) / along[axis];
+        float t1 = (half[axis] - from[axis]) / along[axis];
+        if (t0 > t1)
+            std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+    }
+    return enter < leave;
+}
+
+// The barn's walls as the player bumps into them: the solid box among its colliders, in the world.
+std::optional<engine::NavBox> StaffBarnFootprint(const Barn& barn) {
+    for (const engine::BoxCollider* wall : barn.Object().GetComponentsInChildren<engine::BoxCollider>()) {
+        if (wall->IsTrigger())
+            continue;
+        const engine::Transform& t = wall->GetTransform();
+        return engine::NavBox{t.TransformPoint(wall->Center()), wall->Size() * t.LossyScale() * 0.5f,
+                              t.Rotation()};
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
-TEST_F(StaffOnAFarm, OnTheWayToTheBarnTheWorkerKeepsClearOfThePlayerAndNeverCrossesTheBarn) {
+// The barn is carved out of the mesh: no walkable ground under it, and the ways the mesh finds from one
+// side of it to the other (west to east, front to back) go round it.
+TEST_F(StaffOnAFarm, TheBarnIsCarvedOutOfTheMeshSoEveryWayPastItGoesRound) {
+    for (int level : {0, 1, 2, 3}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        Boot(level);
+        const std::optional<engine::NavBox> walls = StaffBarnFootprint(*staff->TargetBarn());
+        ASSERT_TRUE(walls.has_value()) << "the barn has no walls";
+        const engine::NavBox box = *walls;
+        engine::NavigationSystem* navigation = engine::NavigationSystem::For(game->Scenes());
+        ASSERT_NE(navigation, nullptr);
+        navigation->RebuildNow();
+        const engine::NavMesh& mesh = navigation->Mesh();
+        const engine::Vec3 ground(box.center.x, 0, box.center.z);
+        const std::optional<engine::Vec3> nearest = mesh.NearestPoint(ground, box.halfExtents + 2.0f);
+        ASSERT_TRUE(nearest.has_value());
+        EXPECT_GT(StaffGapToBox(*nearest, box, 0.0f), 0.0f)
+            << "walkable ground under the barn at (" << nearest->x << ", " << nearest->z << ")";
+
+        const engine::Vec3 across = box.rotation * engine::Vec3(box.halfExtents.x + 2, 0, 0);
+        const engine::Vec3 behind = box.rotation * engine::Vec3(0, 0, box.halfExtents.z + 2);
+        const std::pair<engine::Vec3, engine::Vec3> ways[] = {
+            {ground - across, ground + across},
+            {ground - behind, ground + behind},
+        };
+        for (const auto& [from, to] : ways) {
+            const engine::NavPath path = mesh.FindPath(from, to);
+            ASSERT_EQ(path.status, engine::NavPathStatus::Complete)
+                << "no way from (" << from.x << ", " << from.z << ") to (" << to.x << ", " << to.z << ")";
+            ASSERT_GE(path.corners.size(), 2u);
+            for (size_t i = 0; i + 1 < path.corners.size(); ++i)
+                EXPECT_FALSE(StaffSegmentCrossesBox(path.corners[i], path.corners[i + 1], box))
+                    << "the way from (" << from.x << ", " << from.z << ") to (" << to.x << ", " << to.z
+                    << ") runs through the barn at corner " << i;
+        }
+    }
+}
+
+TEST_F(StaffOnAFarm, OnTheWayToTheBarnTheWorkerKeepsClearOfThePlayerAndOfTheBarn) {
     for (int level : {1, 2, 3}) {
         SCOPED_TRACE("level " + std::to_string(level));
         Boot(level);
-        const auto* barnBox = staff->TargetBarn()->Object().GetComponentInChildren<engine::NavMeshObstacle>();
-        ASSERT_NE(barnBox, nullptr) << "the barn is no obstacle of the mesh";
-        const engine::NavBox box = barnBox->WorldBox();
+        const std::optional<engine::NavBox> walls = StaffBarnFootprint(*staff->TargetBarn());
+        ASSERT_TRUE(walls.has_value()) << "the barn has no walls";
+        const engine::NavBox box = *walls;
         PlayerController* player = game->Container().Resolve<GlobalData>().PlayerController().Value().Get();
         ASSERT_NE(player, nullptr);
         ASSERT_TRUE(RunUntil([this] { return InState("Cultivate"); }, 60));
@@ -209,7 +294,7 @@ TEST_F(StaffOnAFarm, OnTheWayToTheBarnTheWorkerKeepsClearOfThePlayerAndNeverCros
             120))
             << staff->StateName();
         EXPECT_GT(leastToPlayer, 1.2f) << "walked into the player standing on its way";
-        EXPECT_GT(leastToBarn, 0.0f) << "walked through the barn";
+        EXPECT_GT(leastToBarn, 0.0f) << "unloaded from inside the barn's footprint";
     }
 }
 
