@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <fstream>
 #include <poll.h>
+#include <regex>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -23,7 +24,11 @@ using startup_test::Furrow;
 TEST(CheckContent, ShippedContentPassesAndBrokenContentPrintsItsOneErrorAndExitsOne) {
     testing_support::CommandResult shipped = Furrow("--check-content");
     EXPECT_EQ(shipped.exitCode, 0) << shipped.output;
-    EXPECT_NE(shipped.output.find("content ok"), std::string::npos) << shipped.output;
+    // One whole line and nothing else: scripts read it, and a missing newline runs into the prompt.
+    EXPECT_TRUE(std::regex_match(shipped.output,
+                                 std::regex("content ok: [1-9][0-9]* settings, [1-9][0-9]* templates, "
+                                            "[1-9][0-9]* scenes\n")))
+        << '"' << shipped.output << '"';
 
     testing_support::TempDir dir;
     std::filesystem::create_directories(dir.Path() / "scenes");
