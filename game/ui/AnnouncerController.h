@@ -17,8 +17,9 @@ class AnnouncerController : public engine::Component {
 public:
     AnnouncerController() = default;
 
-    // Throws std::invalid_argument for a reward type without a colour.
-    void ShowAnnouncer(RewardType rewardType, engine::Vec3 position, const std::string& text);
+    // The announcer that shows it (null: none free, or no interface). Throws std::invalid_argument for a
+    // reward type without a colour.
+    UIAnnouncer* ShowAnnouncer(RewardType rewardType, engine::Vec3 position, const std::string& text);
 
     void SetInGameUISystem(InGameUISystem* system) { _inGameUISystem = WeakRef(system); }
 

@@ -43,13 +43,15 @@ void InGameUISystem::FixedUpdate() {
             announcer->Refresh();
 }
 
-void InGameUISystem::ShowAnnouncer(engine::Vec3 position, const std::string& text, engine::Rgba color) {
+UIAnnouncer* InGameUISystem::ShowAnnouncer(engine::Vec3 position, const std::string& text,
+                                           engine::Rgba color) {
     CreateAnnouncers();
     for (const auto& slot : _announcers)
         if (UIAnnouncer* announcer = slot.Get(); announcer && !announcer->IsActive()) {
             announcer->Setup(*this, position, text, color);
-            return;
+            return announcer;
         }
+    return nullptr;
 }
 
 const engine::Camera* InGameUISystem::GameCamera() const {

@@ -36,8 +36,9 @@ public:
     // Pixels from the top-left (y down) and the depth, as the harvest icons start their flight.
     engine::Vec3 GetScreenPosition(engine::Vec3 worldPosition) const;
 
-    // A floating text at a world point, on the first free announcer; dropped when all are in use.
-    void ShowAnnouncer(engine::Vec3 position, const std::string& text, engine::Rgba color);
+    // A floating text at a world point, on the first free announcer (returned); dropped (null) when all
+    // are in use.
+    UIAnnouncer* ShowAnnouncer(engine::Vec3 position, const std::string& text, engine::Rgba color);
     const std::array<engine::Handle<UIAnnouncer>, MaxAnnouncerCount>& Announcers() const {
         return _announcers;
     }

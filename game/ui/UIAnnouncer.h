@@ -1,5 +1,6 @@
-// game/ui/UIAnnouncer: a floating text ("+12") shown at a world point, following it on screen and gone
-// after one second. The in-game interface keeps ten of them and hands out the free ones. Main thread.
+// game/ui/UIAnnouncer: a floating text ("+12") shown at a world point, following it on screen (whole,
+// while the point is on it) and gone after one second. The in-game interface keeps ten of them and hands
+// out the free ones. Main thread.
 #pragma once
 
 #include "engine/base/Math.h"
@@ -20,9 +21,12 @@ public:
 
     void Setup(InGameUISystem& inGameUISystem, engine::Vec3 position, const std::string& text,
                engine::Rgba color);
+    // A new text on a showing announcer, which stays one second more from now (its rise is not replayed).
+    void Prolong(const std::string& text);
     void Hide();
 
     engine::Vec3 Position() const override { return _setupPosition; }
+    float HalfWidth() const override;
     engine::Text* Label() const { return _text.Get(); }
 
     static void Describe(engine::ContentFields<UIAnnouncer>& fields) {
@@ -32,6 +36,8 @@ public:
     }
 
 private:
+    void HideLater();
+
     engine::Handle<engine::Text> _text;
     engine::Handle<SelfTweenController> _appearController;
     engine::Vec3 _setupPosition{0.0f};

@@ -15,7 +15,14 @@ void UIHud::Setup(InGameUISystem& inGameUISystem) {
 
 engine::Vec2 UIHud::ExpectedViewportPosition() const {
     const InGameUISystem* system = _inGameUISystem.Get();
-    return system ? system->GetViewportPosition(Position() + _offset) : engine::Vec2(0.5f);
+    engine::Vec2 position = system ? system->GetViewportPosition(Position() + _offset) : engine::Vec2(0.5f);
+    const engine::RectTransform* transform = _transform.Get();
+    const engine::RectTransform* parent = transform ? transform->ParentRect() : nullptr;
+    const float width = parent ? parent->Size().x : 0.0f;
+    const float half = width > 0 ? HalfWidth() / width : 0.0f;
+    if (half > 0 && half < 0.5f && position.x >= 0 && position.x <= 1)
+        position.x = std::clamp(position.x, half, 1 - half);
+    return position;
 }
 
 engine::Vec2 UIHud::ViewportPosition() const {

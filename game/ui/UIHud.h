@@ -22,6 +22,8 @@ public:
     bool IsActive() const { return Object().ActiveSelf(); }
 
     virtual engine::Vec3 Position() const = 0;
+    // UI units either side of the anchor that must stay on screen while the point is on it.
+    virtual float HalfWidth() const { return 0.0f; }
     // The viewport point the element is anchored at (0..1 from the top-left).
     engine::Vec2 ViewportPosition() const;
 
@@ -38,6 +40,8 @@ protected:
 
     // Both anchors at the viewport point, the element centred on it.
     void SetupViewportPosition(engine::Vec2 position);
+    // Where the game camera sees the point, moved in from the screen's edge far enough for the element
+    // to show whole; a point off the screen is followed off it.
     engine::Vec2 ExpectedViewportPosition() const;
 
     SubscribersContainer _container;

@@ -7,6 +7,7 @@
 #include "game/support/AsyncTokenUtil.h"
 #include "game/support/RandomValueGenerator.h"
 #include "game/ui/AnnouncerController.h"
+#include "game/ui/UIAnnouncer.h"
 
 #include <string>
 
@@ -64,12 +65,26 @@ void RewardWarehouse::HandOver(IRewardResource& reward, PlayerController& player
     const RewardType type = reward.RewardItem().GetRewardType();
     const std::int32_t count = reward.RewardItem().Count(*_random);
     reward.Setup(RewardItem(type, count));
-    if (_announcerController)
-        if (engine::Transform* transform = reward.Collectable().Transform())
-            _announcerController->ShowAnnouncer(type, transform->Position(), "+" + std::to_string(count));
+    if (engine::Transform* transform = reward.Collectable().Transform())
+        Announce(type, transform->Position(), count);
     reward.Collectable().Collect(&player.GetTransform(), engine::Vec3(0.0f), SequenceType::GlobalMove, {});
     if (_hapticService)
         _hapticService->PlayPreset(HapticPreset::LightImpact);
+}
+
+void RewardWarehouse::Announce(RewardType type, engine::Vec3 position, std::int32_t count) {
+    if (!_announcerController)
+        return;
+    // Still ours only while it shows the tally: a hidden announcer goes back to the pool's other users.
+    UIAnnouncer* shown = _tallyText.Get();
+    const engine::Text* label = shown ? shown->Label() : nullptr;
+    if (shown && shown->IsActive() && label && label->GetText() == "+" + std::to_string(_tally)) {
+        _tally += count;
+        shown->Prolong("+" + std::to_string(_tally));
+        return;
+    }
+    _tally = count;
+    _tallyText = WeakRef(_announcerController->ShowAnnouncer(type, position, "+" + std::to_string(count)));
 }
 
 } // namespace furrow

@@ -1,6 +1,7 @@
 // The reward warehouse: clients' money lands on its stack, and a player walking in gets the stack back,
-// the top reward first, one every _collectDelay seconds, each with its "+N" and a light haptic tick,
-// until the player walks out. What already flew is credited; the rest waits for the next visit.
+// the top reward first, one every _collectDelay seconds, each with a light haptic tick, until the player
+// walks out. What already flew is credited; the rest waits for the next visit. The rewards handed over
+// while the last "+N" still shows add up in it (one text counting up, not a pile of texts on each other).
 // Lives in the level scene. Main thread; contacts arrive after the physics step, the hand-over waits
 // on the frame update in scaled time.
 #pragma once
@@ -24,6 +25,7 @@ namespace furrow {
 class AnnouncerController;
 class IHapticService;
 class RandomValueGenerator;
+class UIAnnouncer;
 
 class RewardWarehouse : public InteractableItem<PlayerController> {
 public:
@@ -62,6 +64,7 @@ protected:
 private:
     engine::Task<> HandOverAsync(engine::Handle<PlayerController> player, engine::CancellationToken token);
     void HandOver(IRewardResource& reward, PlayerController& player);
+    void Announce(RewardType type, engine::Vec3 position, std::int32_t count);
 
     engine::ReactiveCollection<IRewardResource*> _rewards;
     float _collectDelay = 0.05f;
@@ -74,6 +77,8 @@ private:
     std::unique_ptr<engine::CancellationSource> _token;
     AnnouncerController* _announcerController = nullptr;
     RandomValueGenerator* _random = nullptr;
+    engine::Handle<UIAnnouncer> _tallyText; // the last "+N" shown
+    std::int64_t _tally = 0;                // what it shows
 };
 
 } // namespace furrow

@@ -1,5 +1,6 @@
 // The reward warehouse on the shipped first farm: a player standing in it gets the stack back top
-// first, one every _collectDelay seconds, each with its "+N"; a player who leaves keeps what flew and
+// first, one every _collectDelay seconds, one "+N" counting them up (a text that has gone starts the
+// count afresh); a player who leaves keeps what flew and
 // the rest stays; a reward still jumping is not handed over before it lands; a ranged reward is
 // credited with the amount its text shows.
 #include "game/buildings/clients/RewardResource.h"
@@ -53,7 +54,7 @@ protected:
 
 } // namespace
 
-TEST_F(RewardStack, AStandingPlayerGetsTheStackTopFirstOneEveryCollectDelayEachWithItsText) {
+TEST_F(RewardStack, AStandingPlayerGetsTheStackTopFirstOneEveryCollectDelayInOneTextCountingUp) {
     for (int amount : {10, 20, 30, 40, 50})
         Deliver(RewardItem(RewardType::Money, amount));
     ASSERT_TRUE(RunUntil([&] { return warehouse->Rewards().Count() == 5; }, 10));
@@ -61,12 +62,14 @@ TEST_F(RewardStack, AStandingPlayerGetsTheStackTopFirstOneEveryCollectDelayEachW
     EnterWarehouse();
     std::vector<int> gains;
     std::vector<float> times;
+    std::vector<std::vector<std::string>> shown; // the texts on screen after each payment
     int last = Money();
     ASSERT_TRUE(RunUntil(
         [&] {
             if (Money() != last) {
                 gains.push_back(Money() - last);
                 times.push_back(Now());
+                shown.push_back(Texts());
                 last = Money();
             }
             return warehouse->Rewards().Count() == 0;
@@ -77,9 +80,17 @@ TEST_F(RewardStack, AStandingPlayerGetsTheStackTopFirstOneEveryCollectDelayEachW
         EXPECT_NEAR(times[i] - times[i - 1], 0.05f, clients_test::kStep * 1.01f) << i;
     EXPECT_EQ(Money() - before, 150);
     EXPECT_EQ(warehouse->Count(), 0);
-    std::vector<std::string> texts = Texts();
-    std::sort(texts.begin(), texts.end());
-    EXPECT_EQ(texts, (std::vector<std::string>{"+10", "+20", "+30", "+40", "+50"}));
+    using TextList = std::vector<std::string>;
+    EXPECT_EQ(shown, (std::vector<TextList>{{"+50"}, {"+90"}, {"+120"}, {"+140"}, {"+150"}}));
+
+    // The count stays up a second after the last payment; once it has gone, the next starts afresh.
+    Run(UIAnnouncer::ShowTime - 0.1f);
+    EXPECT_EQ(Texts(), TextList{"+150"});
+    Run(0.2f);
+    EXPECT_TRUE(Texts().empty());
+    Deliver(RewardItem(RewardType::Money, 7));
+    ASSERT_TRUE(RunUntil([&] { return Money() == before + 157; }, 5));
+    EXPECT_EQ(Texts(), TextList{"+7"});
 }
 
 TEST_F(RewardStack, APlayerWhoLeavesAfterTwoKeepsThemAndTheRestStays) {

@@ -1,6 +1,7 @@
 // Floating texts: the pool of announcers, each shown at its world point's place on screen, easing after
-// it as it moves (also off the screen), gone after one second; an eleventh at once is dropped; the
-// announcer controller paints coins in their colour.
+// it as it moves (also off the screen), kept whole on screen while the point is near its edge, gone after
+// one second (or a second after its text last changed); an eleventh at once is dropped; the announcer
+// controller paints coins in their colour.
 #include "tests/game/fields/HarvestTestSupport.h"
 
 #include "game/ui/AnnouncerController.h"
@@ -73,6 +74,43 @@ TEST_F(FloatingTexts, FollowsItsPointOnScreenAlsoWhenThePointLeavesTheScreen) {
     EXPECT_LT(First().ViewportPosition().x, 0);
     Run(0.5f);
     EXPECT_TRUE(Shown().empty()) << "an announcer off the screen still vanishes on time";
+}
+
+TEST_F(FloatingTexts, APointNearTheScreensEdgeKeepsItsTextWholeOnScreen) {
+    RectTransform& screen = system.Object().AddComponent<RectTransform>();
+    screen.SetSizeDelta({540, 960});
+    const Vec3 nearRight(5.2f, 0, 0), nearLeft(-5.2f, 0, 0), inside(1, 0, 0);
+    for (Vec3 at : {nearRight, nearLeft, inside})
+        ASSERT_GT(system.GetViewportPosition(at).x, 0) << "the points are on screen";
+    ASSERT_GT(system.GetViewportPosition(nearRight).x, 0.95f);
+    const std::string text = "+1234";
+    for (Vec3 at : {nearRight, nearLeft, inside}) {
+        SCOPED_TRACE(at.x);
+        UIAnnouncer& shown = *system.ShowAnnouncer(at, text, Rgba{1, 1, 1, 1});
+        const float half = shown.Label()->PreferredSize().x * 0.5f / 540;
+        ASSERT_GT(half, 0.03f);
+        const float x = shown.ViewportPosition().x;
+        EXPECT_GE(x, half);
+        EXPECT_LE(x, 1 - half);
+        if (at.x == inside.x) {
+            EXPECT_NEAR(x, system.GetViewportPosition(at).x, 1e-5f) << "inside, it stands at its point";
+        }
+        Frames(4);
+        EXPECT_GE(shown.ViewportPosition().x, half) << "and stays whole as it follows";
+        EXPECT_LE(shown.ViewportPosition().x, 1 - half);
+        shown.Hide();
+    }
+}
+
+TEST_F(FloatingTexts, ANewTextOnAShowingAnnouncerKeepsItAnotherSecond) {
+    UIAnnouncer& shown = *system.ShowAnnouncer(Vec3(0), "+5", Rgba{1, 1, 1, 1});
+    Run(0.75f);
+    shown.Prolong("+12");
+    EXPECT_EQ(Shown(), std::vector<std::string>{"+12"});
+    Run(0.875f);
+    EXPECT_EQ(Shown(), std::vector<std::string>{"+12"}) << "a second from the new text";
+    Run(0.25f);
+    EXPECT_TRUE(Shown().empty());
 }
 
 TEST_F(FloatingTexts, TheEleventhAtOnceIsDroppedAndAFreedAnnouncerIsReused) {
