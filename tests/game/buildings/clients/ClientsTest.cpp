@@ -140,7 +140,7 @@ TEST_F(ClientsOnTheFarm, TheTutorialHasNoClients) {
 
 TEST(OrdersBot, FillsAnOrderOnTheFirstFarmAndCollectsItsMoneyThroughTheBinary) {
     testing_support::TempDir data;
-    clients_test::SaveAtLevel(data.Path(), 1);
+    testing_support::SaveAtLevel(data.Path(), 1);
     const testing_support::CommandResult run = testing_support::RunCommand(
         std::string(FURROW_BINARY) + " --headless --seed 7 --autoplay orders --content " +
         testing_support::ShippedContentDir().string() + " --data-dir " + data.Path().string());

@@ -11,22 +11,16 @@
 #include "game/fields/HarvestSettings.h"
 #include "game/fields/RecycledHarvest.h"
 #include "game/frame/GlobalData.h"
-#include "game/frame/IProgressData.h"
-#include "game/frame/startup/Game.h"
 #include "game/machines/PlayerController.h"
 #include "game/profile/IUser.h"
 #include "game/support/PoolManager.h"
 #include "game/support/PoolSettings.h"
 #include "game/support/PoolTemplate.h"
 #include "game/support/RandomValueGenerator.h"
-#include "tests/support/ShippedContent.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/ShippedGame.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <functional>
-#include <memory>
 #include <string>
 
 namespace clients_test {
@@ -35,30 +29,11 @@ using namespace furrow;
 
 constexpr float kStep = 0.02f;
 
-// A save at `levelIndex` in `dataDir`, as a player who got there leaves it.
-inline void SaveAtLevel(const std::filesystem::path& dataDir, int levelIndex) {
-    GameOptions options;
-    options.contentDir = testing_support::ShippedContentDir();
-    options.dataDir = dataDir;
-    Game game(options);
-    game.Loop().SetFixedFrameDelta(0.1f);
-    game.Boot();
-    game.Container().Resolve<IProgressData>().SetLevelIndex(levelIndex);
-    for (int frame = 0; frame < 50; ++frame)
-        game.Loop().Tick(0);
-}
-
-class ClientsOnTheFarm : public testing::Test {
+class ClientsOnTheFarm : public testing_support::ShippedGame {
 protected:
     // A fresh save at `levelIndex` (0 the tutorial, 1 the first farm past it), run until its level is up.
     void Boot(int levelIndex) {
-        GameOptions options;
-        options.contentDir = testing_support::ShippedContentDir();
-        options.dataDir = data.Path();
-        game = std::make_unique<Game>(options);
-        game->Loop().SetFixedFrameDelta(kStep);
-        game->Boot();
-        game->Container().Resolve<IProgressData>().SetLevelIndex(levelIndex);
+        StartGame(levelIndex, kStep);
         const std::string level = levelIndex == 0 ? "Level_Tutorial" : "Level_" + std::to_string(levelIndex);
         ASSERT_TRUE(RunUntil(
             [&] {
@@ -112,23 +87,6 @@ protected:
     ConveyorArea& Area() const { return *game->Scenes().ActiveScene()->FindComponent<ConveyorArea>(); }
     float Now() const { return static_cast<float>(game->Loop().GetTime().time); }
 
-    // Runs frames until `done` holds or `seconds` of game time pass; false on the time-out.
-    bool RunUntil(const std::function<bool()>& done, float seconds) {
-        for (float t = 0; t < seconds; t += kStep) {
-            game->Loop().Tick(0);
-            if (!game->FatalError().empty())
-                return false;
-            if (done())
-                return true;
-        }
-        return false;
-    }
-    void Run(float seconds) {
-        RunUntil([] { return false; }, seconds);
-    }
-
-    testing_support::TempDir data;
-    std::unique_ptr<Game> game;
     OrderController* orders = nullptr;
     RewardWarehouse* warehouse = nullptr;
     RandomValueGenerator random;

@@ -13,13 +13,11 @@
 #include "game/fields/IHarvestBackpack.h"
 #include "game/fields/PlantingField.h"
 #include "game/frame/GlobalData.h"
-#include "game/frame/IProgressData.h"
-#include "game/frame/startup/Game.h"
 #include "game/machines/PlayerController.h"
 #include "game/machines/StaffSettings.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/ShippedContent.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/ShippedGame.h"
 
 #include <gtest/gtest.h>
 
@@ -36,17 +34,11 @@ namespace {
 
 constexpr float kStep = 0.05f;
 
-class StaffOnAFarm : public testing::Test {
+class StaffOnAFarm : public testing_support::ShippedGame {
 protected:
     // Boots a fresh save at `levelIndex` (0 the tutorial, 1 the first farm past it).
     void Boot(int levelIndex) {
-        GameOptions options;
-        options.contentDir = testing_support::ShippedContentDir();
-        options.dataDir = data.Path();
-        game = std::make_unique<Game>(options);
-        game->Loop().SetFixedFrameDelta(kStep);
-        game->Boot();
-        game->Container().Resolve<IProgressData>().SetLevelIndex(levelIndex);
+        StartGame(levelIndex, kStep);
         ASSERT_TRUE(RunUntil([this] { return Worker() && Worker()->StateMachine(); }, 30))
             << game->FatalError();
         staff = Worker();
@@ -60,28 +52,12 @@ protected:
         return workers.empty() ? nullptr : workers.front();
     }
 
-    // Runs frames until `done` holds or `seconds` of game time pass; false on the time-out.
-    bool RunUntil(const std::function<bool()>& done, float seconds) {
-        for (float t = 0; t < seconds; t += kStep) {
-            game->Loop().Tick(0);
-            if (!game->FatalError().empty())
-                return false;
-            if (done())
-                return true;
-        }
-        return false;
-    }
-    void Run(float seconds) {
-        RunUntil([] { return false; }, seconds);
-    }
     bool InState(const std::string& name) const { return staff->StateName() == name; }
     IHarvestBackpack& Store() const { return *staff->HarvestBackpack(); }
     IHarvestBackpack& BarnStore() const { return *staff->TargetBarn()->HarvestBackpack(); }
     HarvestType Crop() const { return staff->TargetField()->HarvestType; }
     int Capacity() const { return game->Container().Resolve<StaffSettings>().StaffBackpackCapacity; }
 
-    testing_support::TempDir data;
-    std::unique_ptr<Game> game;
     Staff* staff = nullptr;
 };
 
@@ -147,18 +123,8 @@ TEST_F(StaffOnAFarm, AWorkerWhosePlotIsNotBoughtWaitsBesideItsField) {
 
 TEST(StaffBot, AWorkerCultivatesUnloadsStepsAsideAndResumesThroughTheBinary) {
     testing_support::TempDir data;
-    {
-        // A save past the tutorial: the first farm, with its worker on a bought field.
-        GameOptions options;
-        options.contentDir = testing_support::ShippedContentDir();
-        options.dataDir = data.Path();
-        Game game(options);
-        game.Loop().SetFixedFrameDelta(0.1f);
-        game.Boot();
-        game.Container().Resolve<IProgressData>().SetLevelIndex(1);
-        for (int frame = 0; frame < 50; ++frame)
-            game.Loop().Tick(0);
-    }
+    // A save past the tutorial: the first farm, with its worker on a bought field.
+    testing_support::SaveAtLevel(data.Path(), 1);
     const testing_support::CommandResult run = testing_support::RunCommand(
         std::string(FURROW_BINARY) + " --headless --seed 7 --autoplay staff --content " +
         testing_support::ShippedContentDir().string() + " --data-dir " + data.Path().string());
