@@ -8,6 +8,7 @@
 #include "game/ui/EmptyGraphics.h"
 #include "game/ui/InGameUISystem.h"
 #include "game/ui/Joystick.h"
+#include "game/ui/KeepOnScreenPanel.h"
 #include "game/ui/SelfLoopedTweenController.h"
 #include "game/ui/SelfSingleStartTweenController.h"
 #include "game/ui/ToggleColorButton.h"
@@ -38,6 +39,7 @@ void RegisterInterfaceContent(engine::ComponentRegistry& registry) {
     registry.Register<UITutorialMessage>();
     registry.Register<UIWorldProgressBar>();
     registry.Register<WorldButton>();
+    registry.Register<KeepOnScreenPanel>();
     registry.Register<InGameUISystem>();
     registry.Register<UIAnnouncer>();
     registry.Register<AnnouncerController>();
