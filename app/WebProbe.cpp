@@ -16,6 +16,9 @@
 #include "game/frame/GlobalData.h"
 #include "game/frame/startup/Game.h"
 #include "game/machines/PlayerController.h"
+#include "game/profile/Storage.h"
+#include "game/ui/JoystickController.h"
+#include "game/ui/UIOverlayMessage.h"
 #include "game/ui/hud/ChangeCharacterButton.h"
 #include "game/ui/hud/MainWindow.h"
 
@@ -51,6 +54,12 @@ std::string Probe() {
     engine::SceneManager& scenes = game.Scenes();
     const MainWindow* window = FindInScenes<MainWindow>(scenes);
     out["mainWindow"] = window && window->Object().ActiveInHierarchy();
+    // Game time, so the test's waits count what the game lived through, not the page's slowness.
+    const engine::Time& time = game.Loop().GetTime();
+    out["time"] = {{"frame", time.frameCount}, {"seconds", time.time}, {"dt", time.deltaTime}};
+    if (const JoystickController* stick = FindInScenes<JoystickController>(scenes))
+        out["stick"] = {
+            {"minRad", stick->MinRad()}, {"maxRad", stick->MaxRad()}, {"holding", stick->IsHolding()}};
     GlobalData* global = game.Container().TryResolve<GlobalData>();
     PlayerController* player = global ? global->PlayerController().Value().Get() : nullptr;
     if (player) {
@@ -59,7 +68,8 @@ std::string Probe() {
         out["player"] = {
             {"world", {p.x, p.z}},
             {"canvas", OnCanvas(p)},
-            {"tractor", body && body->CharacterControllerType() == CharacterControllerType::Machine}};
+            {"tractor", body && body->CharacterControllerType() == CharacterControllerType::Machine},
+            {"speed", player->CharacterController().Speed()}};
     }
     // The first field, as the field-cycle bot picks it: the prepared one with the lowest index.
     PlantingField* first = nullptr;
@@ -87,9 +97,20 @@ std::string Probe() {
             if (!plot->IsPurchased() && plot->Object().ActiveInHierarchy() && plot->PurchaseArea()) {
                 const engine::Transform& area = plot->PurchaseArea()->GetTransform();
                 engine::Vec3 at = area.Position();
-                if (const auto* box = plot->PurchaseArea()->Object().GetComponent<engine::BoxCollider>())
+                engine::Vec3 low = at, high = at;
+                if (const auto* box = plot->PurchaseArea()->Object().GetComponent<engine::BoxCollider>()) {
                     at = area.TransformPoint(box->Center());
+                    low = high = at;
+                    for (int corner = 0; corner < 8; ++corner) {
+                        const engine::Vec3 sign((corner & 1) ? 1 : -1, (corner & 2) ? 1 : -1,
+                                                (corner & 4) ? 1 : -1);
+                        const engine::Vec3 p = area.TransformPoint(box->Center() + sign * box->Size() * 0.5f);
+                        low = glm::min(low, p);
+                        high = glm::max(high, p);
+                    }
+                }
                 out["forSale"] = {at.x, at.z};
+                out["forSaleArea"] = {low.x, low.z, high.x, high.z};
             }
             break;
         }
@@ -99,6 +120,21 @@ std::string Probe() {
                 const auto c = rect->WorldCorners();
                 out["tractorButton"] = {c[0].x, c[0].y, c[2].x, c[2].y};
             }
+    // The message bubble while it is up (a damaged profile set aside says so there).
+    if (const UIOverlayMessage* overlay = FindInScenes<UIOverlayMessage>(scenes))
+        if (overlay->Object().ActiveInHierarchy())
+            if (const engine::Text* label = overlay->Object().GetComponentInChildren<engine::Text>())
+                out["overlay"] = label->GetText();
+    return out.dump();
+}
+
+// Every stored document's text by key, to tell which ones a recovery touched.
+std::string Documents() {
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
+    if (Storage* storage = g_probeGame->Container().TryResolve<Storage>())
+        for (const std::string& key : storage->Store().Keys())
+            if (auto text = storage->Store().GetText(key))
+                out[key] = *text;
     return out.dump();
 }
 
@@ -114,6 +150,19 @@ void AttachWebProbe(Game& game, const engine::RenderFrame& frame) {
 extern "C" EMSCRIPTEN_KEEPALIVE const char* furrow_probe() {
     static std::string last;
     last = furrow::app::g_probeGame ? furrow::app::Probe() : "{}";
+    return last.c_str();
+}
+
+// Frames the game has completed; -1 before it runs. Cheap enough to poll on every animation frame.
+extern "C" EMSCRIPTEN_KEEPALIVE double furrow_frame() {
+    return furrow::app::g_probeGame
+               ? static_cast<double>(furrow::app::g_probeGame->Loop().GetTime().frameCount)
+               : -1;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* furrow_documents() {
+    static std::string last;
+    last = furrow::app::g_probeGame ? furrow::app::Documents() : "{}";
     return last.c_str();
 }
 #endif

@@ -14,21 +14,25 @@ Module.preRun.push(function () {
 Module.furrowSyncs = 0;
 Module.furrowSyncBusy = false;
 Module.furrowSyncAgain = false;
+// The copy starts once the frame that wrote has returned: the store may still be inside a transaction
+// whose journal is gone by the time the copy reads the files it listed.
 Module.furrowSync = function () {
   if (Module.furrowSyncBusy) {
     Module.furrowSyncAgain = true;
     return;
   }
   Module.furrowSyncBusy = true;
-  FS.syncfs(false, function (error) {
-    Module.furrowSyncBusy = false;
-    if (error) console.error('furrow: cannot write the saves to IndexedDB: ' + error);
-    else Module.furrowSyncs++;
-    if (Module.furrowSyncAgain) {
-      Module.furrowSyncAgain = false;
-      Module.furrowSync();
-    }
-  });
+  setTimeout(function () {
+    FS.syncfs(false, function (error) {
+      Module.furrowSyncBusy = false;
+      if (error) console.error('furrow: cannot write the saves to IndexedDB: ' + error);
+      else Module.furrowSyncs++;
+      if (Module.furrowSyncAgain) {
+        Module.furrowSyncAgain = false;
+        Module.furrowSync();
+      }
+    });
+  }, 0);
 };
 // True once every write so far is in IndexedDB.
 Module.furrowSaved = function () {

@@ -1,7 +1,7 @@
 // Navigation for builds without Recast/Detour (the browser build, whose toolchain has no source for
 // them here): the walkable area is the union of the ground boxes' top faces, a path is the straight line
 // between two points on it, and agents steer along it with the same speed, braking and turning as on
-// the Detour mesh. Obstacles are not walked around.
+// the Detour mesh. Obstacles are not walked around, and bodies are kept but not avoided.
 #include "engine/nav/NavAgents.h"
 #include "engine/nav/NavMesh.h"
 
@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
 namespace engine {
 namespace detail {
@@ -130,8 +131,15 @@ struct NavAgents::Impl {
         NavPathStatus status = NavPathStatus::Invalid;
         std::vector<Vec3> corners; // still ahead
     };
+    struct Body {
+        uint32_t generation = 0;
+        bool alive = false;
+        Vec3 position{0};
+        float radius = 0;
+    };
     const NavMesh& mesh;
     std::vector<Agent> agents;
+    std::vector<Body> bodies;
     int plansPerUpdate = 8;
 
     explicit Impl(const NavMesh& m) : mesh(m) {}
@@ -309,6 +317,44 @@ std::vector<Vec3> NavAgents::PathCorners(AgentId agent) const {
     std::vector<Vec3> corners{a->position};
     corners.insert(corners.end(), a->corners.begin(), a->corners.end());
     return corners;
+}
+
+NavBodyId NavAgents::AddBody(Vec3 position, float radius) {
+    uint32_t index = 0;
+    while (index < _impl->bodies.size() && _impl->bodies[index].alive)
+        ++index;
+    if (index == _impl->bodies.size())
+        _impl->bodies.emplace_back();
+    Impl::Body& b = _impl->bodies[index];
+    b = {b.generation + 1, true, position, std::max(0.0f, radius)};
+    return {index, b.generation};
+}
+
+namespace {
+template <class Bodies>
+auto& StraightBodyAt(Bodies& bodies, NavBodyId id) {
+    if (id.index >= bodies.size() || !bodies[id.index].alive || bodies[id.index].generation != id.generation)
+        throw std::out_of_range("NavAgents: invalid body id");
+    return bodies[id.index];
+}
+} // namespace
+
+void NavAgents::MoveBody(NavBodyId body, Vec3 position, float) {
+    StraightBodyAt(_impl->bodies, body).position = position;
+}
+
+void NavAgents::SetBodyRadius(NavBodyId body, float radius) {
+    StraightBodyAt(_impl->bodies, body).radius = std::max(0.0f, radius);
+}
+
+void NavAgents::RemoveBody(NavBodyId body) {
+    if (body.index < _impl->bodies.size() && _impl->bodies[body.index].generation == body.generation)
+        _impl->bodies[body.index].alive = false;
+}
+
+size_t NavAgents::BodyCount() const {
+    return std::count_if(_impl->bodies.begin(), _impl->bodies.end(),
+                         [](const Impl::Body& b) { return b.alive; });
 }
 
 void NavAgents::SetPlansPerUpdate(int plans) {

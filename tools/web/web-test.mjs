@@ -19,7 +19,10 @@ const option = (name, fallback) => {
 };
 const root = path.resolve(option('--dir', 'build/web'));
 const shots = option('--shots', '');
+if (shots) fs.mkdirSync(shots, { recursive: true });
 const fpsSeconds = Number(option('--fps', '0'));
+// Without a frame for this long the page counts as hung (the game's own waits are in game seconds).
+const stallSeconds = Number(option('--stall', '120'));
 const require = createRequire(path.join(root, 'npm', 'package.json'));
 const puppeteer = require('puppeteer-core');
 
@@ -31,7 +34,6 @@ const fail = (text) => {
   process.exitCode = 1;
   throw new Error(text);
 };
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // The page and its files, from this machine only.
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
@@ -85,27 +87,55 @@ const cssScale = async () => page.evaluate(() => {
   const c = document.getElementById('canvas');
   return { x: c.clientWidth / c.width, y: c.clientHeight / c.height, left: c.getBoundingClientRect().left };
 });
-const waitFor = async (what, seconds, test) => {
-  const until = Date.now() + seconds * 1000;
-  while (Date.now() < until) {
-    const state = await probe();
-    if (test(state)) return state;
-    if (errors.length) fail(`the page reported: ${errors[0]}`);
-    await sleep(50);
+const checkErrors = () => {
+  if (errors.length) fail(`the page reported: ${errors[0]}`);
+};
+
+// The game's frames pace the test: every step reads the state of a frame the test has not seen yet,
+// so a slow page only slows the test. The page itself waits on animation frames, without timers here.
+let seenFrame = -1;
+const nextFrame = async () => {
+  try {
+    const handle = await page.waitForFunction(
+      (after) => typeof Module !== 'undefined' && Module.calledRun && Module._furrow_frame &&
+        Module._furrow_frame() > after && String(Module._furrow_frame()),
+      { polling: 'raf', timeout: stallSeconds * 1000 }, seenFrame);
+    seenFrame = Number(await handle.jsonValue());
+  } catch (error) {
+    checkErrors();
+    fail(`the page drew no frame for ${stallSeconds} s`);
   }
-  fail(`timed out after ${seconds} s waiting for ${what}`);
+  checkErrors();
+  return probe();
+};
+// Plays `step` once per game frame until it returns a state; fails after `gameSeconds` of game time.
+const play = async (what, gameSeconds, step) => {
+  let from = null;
+  while (true) {
+    const s = await nextFrame();
+    if (!s.time) continue;
+    if (from === null) from = s.time.seconds;
+    const done = await step(s);
+    if (done) return done;
+    if (s.time.seconds - from > gameSeconds) fail(`timed out after ${gameSeconds} game seconds ${what}`);
+  }
+};
+const waitFor = (what, gameSeconds, test) => play(`waiting for ${what}`, gameSeconds, (s) => test(s) && s);
+const frames = async (count) => {
+  for (let i = 0; i < count; i++) await nextFrame();
 };
 const shot = async (name) => {
   if (shots) await page.screenshot({ path: path.join(shots, name) });
 };
 
 // The stick: a thumb pressed low on the screen and dragged toward where the player should go. Screen
-// x follows the world's x, screen y runs against its z.
+// x follows the world's x, screen y runs against its z. The stick measures the drag in fractions of the
+// screen (viewport units): no speed inside minRad, full speed from maxRad.
 const anchor = { x: W * 0.5, y: H * 0.6 };
 let holding = false;
-const steer = async (dx, dz) => {
+const steer = async (dx, dz, share, stick) => {
   const length = Math.hypot(dx, dz) || 1;
-  const reach = 0.3;
+  const reach = stick ? stick.minRad + Math.min(1, Math.max(0.05, share)) * (stick.maxRad - stick.minRad) : 0.3;
   if (!holding) {
     await page.touchscreen.touchStart(anchor.x, anchor.y);
     holding = true;
@@ -115,6 +145,20 @@ const steer = async (dx, dz) => {
 const lift = async () => {
   if (holding) await page.touchscreen.touchEnd();
   holding = false;
+};
+// Toward a point, slowing to arrive: one frame at full stick covers the player's speed times the last
+// frame's game time, and a frame covers at most a third of what is left, so a touch that lands a frame
+// late still stops short of the point however slowly the page draws. Returns the distance left.
+const approach = async (s, [tx, tz]) => {
+  const [px, pz] = s.player.world;
+  const left = Math.hypot(tx - px, tz - pz);
+  const fullStep = Math.max(s.player.speed, 0.5) * Math.min(Math.max(s.time.dt, 1 / 60), 1 / 3);
+  await steer(tx - px, tz - pz, left / 3 / fullStep, s.stick);
+  return left;
+};
+const inside = (point, [x0, z0, x1, z1], share) => {
+  const cx = (x0 + x1) / 2, cz = (z0 + z1) / 2;
+  return Math.abs(point[0] - cx) <= ((x1 - x0) / 2) * share && Math.abs(point[1] - cz) <= ((z1 - z0) / 2) * share;
 };
 
 // Mean difference of the pixels in a box around a point, between two screenshots.
@@ -160,91 +204,53 @@ const serpentine = (tiles) => {
   return points.concat([...points].reverse());
 };
 
-try {
-  await page.goto(url);
-  const opened = Date.now();
-  let state = await waitFor('the main window', 300, (s) => s.mainWindow && s.player && (s.field || s.forSale));
-  const startSeconds = (Date.now() - opened) / 1000;
-  log(`main window after ${startSeconds.toFixed(1)} s`);
-  const renderer = await page.evaluate(() => {
-    const gl = document.createElement('canvas').getContext('webgl2');
-    const info = gl && gl.getExtension('WEBGL_debug_renderer_info');
-    return info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : 'unknown';
-  });
-  log(`WebGL 2 on ${renderer}`);
-  const scale = await cssScale();
-  if (Math.abs(scale.x * W - W) > 1 && scale.x !== 1)
-    log(`canvas ${await page.evaluate(() => document.getElementById('canvas').width)} px wide`);
-  await shot('web-main-window.png');
-  if (fpsSeconds > 0) {
-    const fps = await page.evaluate((seconds) => new Promise((resolve) => {
-      let frames = 0;
-      const start = performance.now();
-      const tick = () => {
-        frames++;
-        if (performance.now() - start < seconds * 1000) requestAnimationFrame(tick);
-        else resolve(frames / ((performance.now() - start) / 1000));
-      };
-      requestAnimationFrame(tick);
-    }), fpsSeconds);
-    log(`${fps.toFixed(1)} frames per second`);
-  }
-
-
-  // A new farm buys its first field first: down the middle road, across to the sign, stand there.
+// Drives the page from a new farm to the first field's next stage. Returns the state at the end.
+const playFirstField = async () => {
+  let state = await waitFor('the main window', 120, (s) => s.mainWindow && s.player && s.stick && (s.field || s.forSale));
+  // A new farm buys its first field first: down the middle road, across to the sign, then stand still
+  // in the sign's area with the stick released until it pays.
   if (state.forSale) {
+    const area = state.forSaleArea;
     const route = [[0, 10], [0, state.forSale[1]], state.forSale];
     let leg = 0;
-    state = await (async () => {
-      const until = Date.now() + 240000;
-      while (Date.now() < until) {
-        const s = await probe();
-        if (s.field && !s.forSale) return s;
-        if (leg < route.length) {
-          const [tx, tz] = route[leg];
-          const [px, pz] = s.player.world;
-          if (Math.hypot(tx - px, tz - pz) < 0.4) {
-            leg++;
-            await lift();
-          } else {
-            await steer(tx - px, tz - pz);
-          }
-        } else {
-          await lift(); // standing still in the area pays
-        }
-        await sleep(30);
+    state = await play('buying the first field', 120, async (s) => {
+      if (s.field && !s.forSale) return s;
+      if (leg < route.length - 1) {
+        if ((await approach(s, route[leg])) < 1.0) leg++; // passing points need not be hit
+        return null;
       }
-      fail('timed out buying the first field');
-    })();
+      // In the middle half of the area the stick lets go; it takes hold again only if the player
+      // drifts out of the middle three quarters.
+      const settled = inside(s.player.world, area, 0.5), drifted = !inside(s.player.world, area, 0.75);
+      if (holding ? !settled : drifted) await approach(s, route[leg]);
+      else await lift();
+      return null;
+    });
     await lift();
-    log('bought the first field');
+    log(`bought the first field at ${state.time.seconds.toFixed(1)} game s`);
   }
   log(`the first field is in ${state.field.stage}`);
 
   // On foot onto the field.
   const tiles = state.field.tiles;
   const centre = tiles.reduce((s, [x, z]) => [s[0] + x / tiles.length, s[1] + z / tiles.length], [0, 0]);
-  state = await (async () => {
-    const until = Date.now() + 240000;
-    while (Date.now() < until) {
-      const s = await probe();
-      if (s.field && s.field.playerOn) return s;
-      await steer(centre[0] - s.player.world[0], centre[1] - s.player.world[1]);
-      await sleep(30);
-    }
-    fail('timed out walking onto the first field');
-  })();
+  state = await play('walking onto the first field', 60, async (s) => {
+    if (s.field && s.field.playerOn) return s;
+    await approach(s, centre);
+    return null;
+  });
   await lift();
   log('on the first field');
 
   // TRACTOR, tapped where it is drawn.
-  state = await waitFor('the TRACTOR button', 60, (s) => s.tractorButton);
+  state = await waitFor('the TRACTOR button', 20, (s) => s.tractorButton);
   const before = await page.screenshot({ encoding: 'base64' });
   const farmerAt = state.player.canvas;
-  const [x0, y0, x1, y1] = state.tractorButton;
-  await page.touchscreen.tap(((x0 + x1) / 2) * scale.x + scale.left, ((y0 + y1) / 2) * scale.y);
-  state = await waitFor('the tractor', 60, (s) => s.player && s.player.tractor);
-  await sleep(500);
+  const tap = async ([x0, y0, x1, y1]) =>
+    page.touchscreen.tap(((x0 + x1) / 2) * scale.x + scale.left, ((y0 + y1) / 2) * scale.y);
+  await tap(state.tractorButton);
+  state = await waitFor('the tractor', 20, (s) => s.player && s.player.tractor);
+  await frames(3); // the swap's dust settles
   const after = await page.screenshot({ encoding: 'base64' });
   const changed = await boxDifference(before, after, farmerAt[0] * scale.x + scale.left, farmerAt[1] * scale.y, 40);
   if (!(changed > 4)) fail(`the canvas around the player hardly changed (${changed.toFixed(1)} of 255)`);
@@ -255,47 +261,73 @@ try {
   const stage = state.field.stage;
   const points = serpentine(tiles);
   let next = 0;
-  const driveUntil = Date.now() + 400000;
-  while (true) {
-    const s = await probe();
-    if (s.field.stage !== stage) {
-      state = s;
-      break;
-    }
-    if (Date.now() > driveUntil) fail(`timed out driving the ${stage} stage`);
+  let tapped = -1;
+  state = await play(`driving the ${stage} stage`, 300, async (s) => {
+    if (s.field.stage !== stage) return s;
     if (!s.player.tractor) {
       // Off the field the tractor turns back into the farmer: walk back on and get in again.
       if (!s.field.playerOn) {
-        await steer(centre[0] - s.player.world[0], centre[1] - s.player.world[1]);
-        await sleep(30);
-        continue;
+        await approach(s, centre);
+        return null;
       }
       await lift();
-      if (s.tractorButton) {
-        const [a0, b0, a1, b1] = s.tractorButton;
-        await page.touchscreen.tap(((a0 + a1) / 2) * scale.x + scale.left, ((b0 + b1) / 2) * scale.y);
-        await sleep(300);
+      if (s.tractorButton && s.time.frame > tapped + 2) {
+        await tap(s.tractorButton);
+        tapped = s.time.frame;
       }
-      continue;
+      return null;
     }
-    const [px, pz] = s.player.world;
-    const [tx, tz] = points[next];
-    if (Math.hypot(tx - px, tz - pz) < 0.4) {
-      next = (next + 1) % points.length;
-      continue;
-    }
-    await steer(tx - px, tz - pz);
-    await sleep(20);
-  }
+    if ((await approach(s, points[next])) < 0.4) next = (next + 1) % points.length;
+    return null;
+  });
   await lift();
-  log(`stage ${state.field.stage} after driving`);
+  log(`stage ${state.field.stage} after driving, at ${state.time.seconds.toFixed(1)} game s`);
   await shot('web-stage.png');
+  return state;
+};
+
+let scale = null;
+try {
+  await page.goto(url);
+  const opened = Date.now();
+  // Loading and compiling come before the game's first frame, so that wait is the stall guard's.
+  await nextFrame();
+  let state = await waitFor('the main window', 120, (s) => s.mainWindow && s.player);
+  const startSeconds = (Date.now() - opened) / 1000;
+  log(`main window after ${startSeconds.toFixed(1)} s`);
+  const renderer = await page.evaluate(() => {
+    const gl = document.createElement('canvas').getContext('webgl2');
+    const info = gl && gl.getExtension('WEBGL_debug_renderer_info');
+    return info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : 'unknown';
+  });
+  log(`WebGL 2 on ${renderer}`);
+  scale = await cssScale();
+  if (Math.abs(scale.x * W - W) > 1 && scale.x !== 1)
+    log(`canvas ${await page.evaluate(() => document.getElementById('canvas').width)} px wide`);
+  await shot('web-main-window.png');
+  if (fpsSeconds > 0) {
+    // The game's own frames over the page's clock.
+    const fps = await page.evaluate((seconds) => new Promise((resolve) => {
+      const first = Module._furrow_frame();
+      const start = performance.now();
+      const tick = () => {
+        if (performance.now() - start < seconds * 1000) requestAnimationFrame(tick);
+        else resolve((Module._furrow_frame() - first) / ((performance.now() - start) / 1000));
+      };
+      requestAnimationFrame(tick);
+    }), fpsSeconds);
+    log(`${fps.toFixed(1)} frames per second`);
+  }
+
+  state = await playFirstField();
 
   // Saved, reloaded, resumed.
-  await page.waitForFunction(() => Module.furrowSyncs > 0 && Module.furrowSaved(), { timeout: 20000 });
+  await page.waitForFunction(() => Module.furrowSyncs > 0 && Module.furrowSaved(), { timeout: 60000 });
   const saved = state.field.stage;
   await page.reload();
-  state = await waitFor('the main window after the reload', 300, (s) => s.mainWindow && s.field);
+  seenFrame = -1;
+  await nextFrame();
+  state = await waitFor('the main window after the reload', 120, (s) => s.mainWindow && s.field);
   if (state.field.stage !== saved) fail(`after the reload the field is in ${state.field.stage}, not ${saved}`);
   log(`reloaded: the field is still in ${saved}`);
   await shot('web-reloaded.png');
