@@ -27,6 +27,7 @@ const require = createRequire(path.join(root, 'npm', 'package.json'));
 const puppeteer = require('puppeteer-core');
 
 const W = 540, H = 960;
+const damagedText = 'Your saved game was damaged. It was put aside and a new game begins.';
 const started = Date.now();
 const log = (text) => console.log(`web-test: ${text} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
 const fail = (text) => {
@@ -40,6 +41,11 @@ const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'applic
 const served = new Set(['furrow.html', 'furrow.js', 'furrow.wasm', 'furrow.data']);
 const server = http.createServer((request, response) => {
   const name = path.basename(new URL(request.url, 'http://localhost').pathname);
+  if (name === 'away.html') { // a page of the same origin without the game, to edit its saves from
+    response.writeHead(200, { 'Content-Type': 'text/html' });
+    response.end('<!doctype html><link rel="icon" href="data:,"><title>away</title>');
+    return;
+  }
   if (!served.has(name)) {
     response.writeHead(404);
     response.end();
@@ -70,8 +76,19 @@ const browser = await puppeteer.launch({
 });
 const page = await browser.newPage();
 const errors = [];
+let logLevel = 'error';
+const said = []; // everything the page printed, for what the game tells the player in its log
 page.on('console', (message) => {
-  if (message.type() === 'error') errors.push(message.text());
+  const text = message.text();
+  said.push(text);
+  if (message.type() !== 'error') return;
+  // The game's log reaches the console as errors line by line, whatever its level: its warnings (and
+  // their further lines) are not failures.
+  const level = /^\[(\w+)\] /.exec(text);
+  if (level) logLevel = level[1];
+  else if (!text.startsWith('furrow:') && logLevel !== 'error') return;
+  if (level && level[1] !== 'error') return;
+  errors.push(text);
 });
 page.on('pageerror', (error) => errors.push(String(error && error.message)));
 await page.setViewport({ width: W, height: H, hasTouch: true, isMobile: true, deviceScaleFactor: 1 });
@@ -204,6 +221,60 @@ const serpentine = (tiles) => {
   return points.concat([...points].reverse());
 };
 
+// The saves as the page keeps them: IndexedDB database "/data", one record per file of /data.
+const editSaves = (edit) => page.evaluate(async (edit) => {
+  const db = await new Promise((resolve, reject) => {
+    const open = indexedDB.open('/data');
+    open.onsuccess = () => resolve(open.result);
+    open.onerror = () => reject(open.error);
+  });
+  const store = db.transaction(['FILE_DATA'], 'readwrite').objectStore('FILE_DATA');
+  const request = (r) => new Promise((resolve, reject) => {
+    r.onsuccess = () => resolve(r.result);
+    r.onerror = () => reject(r.error);
+  });
+  const paths = await request(store.getAllKeys());
+  const file = '/data/profile.sqlite3';
+  let changed = 0;
+  if (edit.document) {
+    // The document's first byte follows its key in the table's row: "{" becomes "#", which no JSON
+    // reader accepts. Older copies in free pages may match too; they are never read.
+    const entry = await request(store.get(file));
+    const bytes = entry.contents;
+    const key = new TextEncoder().encode(edit.document + '{');
+    for (let i = 0; i + key.length <= bytes.length; i++) {
+      let k = 0;
+      while (k < key.length && bytes[i + k] === key[k]) k++;
+      if (k === key.length) {
+        bytes[i + key.length - 1] = '#'.charCodeAt(0);
+        changed++;
+      }
+    }
+    await request(store.put(entry, file));
+  }
+  if (edit.pages) {
+    // One page of the table overwritten with junk, as a torn sector leaves it.
+    const entry = await request(store.get(file));
+    entry.contents.fill(0xab, 4096 + 16, Math.min(entry.contents.length, 4096 + 16 + 2000));
+    changed = entry.contents.length;
+    await request(store.put(entry, file));
+  }
+  db.close();
+  return { paths, changed };
+}, edit);
+const documents = async () => JSON.parse(await page.evaluate(() => Module.ccall('furrow_documents', 'string')));
+// Away from the game (so it cannot write meanwhile), the saves edited, and the game opened again.
+const reopenWith = async (edit) => {
+  await page.waitForFunction(() => Module.furrowSyncs > 0 && Module.furrowSaved(), { timeout: 60000 });
+  await page.goto(new URL('away.html', url).href);
+  const result = await editSaves(edit);
+  said.length = 0;
+  await page.goto(url);
+  seenFrame = -1;
+  await nextFrame();
+  return result;
+};
+
 // Drives the page from a new farm to the first field's next stage. Returns the state at the end.
 const playFirstField = async () => {
   let state = await waitFor('the main window', 120, (s) => s.mainWindow && s.player && s.stick && (s.field || s.forSale));
@@ -331,6 +402,38 @@ try {
   if (state.field.stage !== saved) fail(`after the reload the field is in ${state.field.stage}, not ${saved}`);
   log(`reloaded: the field is still in ${saved}`);
   await shot('web-reloaded.png');
+
+  // One damaged document: it is kept aside under "<key>.corrupt", its record starts again from its
+  // defaults, the log says so as on the desktop, and the other documents are as they were.
+  const damagedKey = 'Project.Meta.UserStorageData';
+  const kept = await documents();
+  if (!kept[damagedKey]) fail(`no document '${damagedKey}' among ${Object.keys(kept).join(', ')}`);
+  const edited = await reopenWith({ document: damagedKey });
+  if (!edited.changed) fail(`'${damagedKey}' was not found in the stored file`);
+  state = await waitFor('the main window with one document damaged', 120, (s) => s.mainWindow && s.field);
+  const recovered = await documents();
+  const aside = recovered[`${damagedKey}.corrupt`];
+  if (aside !== '#' + kept[damagedKey].slice(1)) fail(`'${damagedKey}.corrupt' does not hold the damaged text`);
+  if (recovered[damagedKey] === undefined || recovered[damagedKey] === kept[damagedKey])
+    fail(`'${damagedKey}' did not start again from its defaults`);
+  for (const key of Object.keys(kept))
+    if (key !== damagedKey && recovered[key] !== kept[key]) fail(`the document '${key}' changed with '${damagedKey}'`);
+  const warning = said.find((line) => line.includes(`the document '${damagedKey}' was rejected`));
+  if (!warning) fail('the page did not say the document was rejected');
+  if (state.field.stage !== saved) fail(`with '${damagedKey}' damaged the field is in ${state.field.stage}, not ${saved}`);
+  log(`a damaged document is kept as '${damagedKey}.corrupt'; the other ${Object.keys(kept).length - 1} are untouched`);
+
+  // A damaged database: set aside as profile.sqlite3.damaged-1, the player told on screen, a new farm.
+  await reopenWith({ pages: true });
+  state = await waitFor('the message of a damaged profile', 60, (s) => s.overlay);
+  if (state.overlay !== damagedText) fail(`the page said "${state.overlay}", not "${damagedText}"`);
+  state = await waitFor('the main window of a new farm', 120, (s) => s.mainWindow && (s.forSale || s.field));
+  if (!state.forSale) fail('after a damaged profile the first field is still bought');
+  await shot('web-damaged.png');
+  await page.waitForFunction(() => Module.furrowSyncs > 0 && Module.furrowSaved(), { timeout: 60000 });
+  const { paths } = await editSaves({});
+  if (!paths.includes('/data/profile.sqlite3.damaged-1')) fail(`the damaged profile was not kept (${paths.join(', ')})`);
+  log('a damaged profile is kept as profile.sqlite3.damaged-1, the player is told, a new farm begins');
   console.log('web-test: 1 passed, 0 failed');
 } catch (error) {
   if (!process.exitCode) {
