@@ -15,6 +15,7 @@
 #include "game/fields/plots/LandPlotController.h"
 #include "game/frame/GlobalData.h"
 #include "game/frame/startup/Game.h"
+#include "game/frame/startup/StartupManager.h"
 #include "game/machines/PlayerController.h"
 #include "game/profile/Storage.h"
 #include "game/ui/JoystickController.h"
@@ -54,6 +55,11 @@ std::string Probe() {
     engine::SceneManager& scenes = game.Scenes();
     const MainWindow* window = FindInScenes<MainWindow>(scenes);
     out["mainWindow"] = window && window->Object().ActiveInHierarchy();
+    // The loading screen stays over the main window until it has faded.
+    bool loading = false;
+    for (size_t i = 0; i < scenes.SceneCount() && !loading; ++i)
+        loading = scenes.SceneAt(i).FindComponent<StartupManager>() != nullptr;
+    out["loading"] = loading;
     // Game time, so the test's waits count what the game lived through, not the page's slowness.
     const engine::Time& time = game.Loop().GetTime();
     out["time"] = {{"frame", time.frameCount}, {"seconds", time.time}, {"dt", time.deltaTime}};

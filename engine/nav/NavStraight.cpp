@@ -376,27 +376,37 @@ void NavAgents::Update(float dt) {
         }
         if (dt <= 0)
             continue;
-        // Steer toward the next corner; brake so as to stop at the stopping distance from the end.
+        // Steer toward the next corner; brake so as to stop at the stopping distance from the end, and
+        // arrive (no path left) within a hair of it, as on the Detour mesh.
         Vec3 desired(0);
+        float allowed = std::numeric_limits<float>::infinity();
         const float remaining =
             RemainingDistance({static_cast<uint32_t>(&a - _impl->agents.data()), a.generation});
-        if (a.hasPath && !a.stopped && !a.corners.empty() && remaining > a.params.stoppingDistance + 1e-3f) {
+        const float stopping = std::max(a.params.stoppingDistance, 0.0f);
+        if (a.hasPath && (a.corners.empty() || remaining <= stopping + 0.05f)) {
+            a.hasPath = false;
+            if (a.params.autoBraking)
+                a.velocity = Vec3(0);
+        } else if (a.hasPath && !a.stopped) {
             Vec3 toward = a.corners.front() - a.position;
             toward.y = 0;
             const float length = glm::length(toward);
             float speed = a.params.speed;
             if (a.params.autoBraking) {
-                const float brake = std::sqrt(2.0f * a.params.acceleration *
-                                              std::max(0.0f, remaining - a.params.stoppingDistance));
+                const float brake = std::sqrt(2.0f * std::max(a.params.acceleration, 1e-3f) *
+                                              std::max(0.0f, remaining - stopping));
                 speed = std::min(speed, brake);
             }
             if (length > 1e-5f)
                 desired = toward / length * speed;
+            allowed = remaining - stopping;
         }
         const Vec3 change = desired - a.velocity;
         const float maxChange = a.params.acceleration * dt;
         a.velocity += glm::length(change) > maxChange ? glm::normalize(change) * maxChange : change;
         Vec3 step = a.velocity * dt;
+        if (glm::length(step) > allowed)
+            step *= allowed / glm::length(step); // never past the stopping point
         if (!a.corners.empty()) {
             const Vec3 toCorner = a.corners.front() - a.position;
             if (glm::length(Vec3(toCorner.x, 0, toCorner.z)) <= glm::length(step)) {

@@ -277,7 +277,7 @@ const reopenWith = async (edit) => {
 
 // Drives the page from a new farm to the first field's next stage. Returns the state at the end.
 const playFirstField = async () => {
-  let state = await waitFor('the main window', 120, (s) => s.mainWindow && s.player && s.stick && (s.field || s.forSale));
+  let state = await waitFor('the main window', 120, (s) => s.mainWindow && !s.loading && s.player && s.stick && (s.field || s.forSale));
   // A new farm buys its first field first: down the middle road, across to the sign, then stand still
   // in the sign's area with the stick released until it pays.
   if (state.forSale) {
@@ -363,7 +363,7 @@ try {
   const opened = Date.now();
   // Loading and compiling come before the game's first frame, so that wait is the stall guard's.
   await nextFrame();
-  let state = await waitFor('the main window', 120, (s) => s.mainWindow && s.player);
+  let state = await waitFor('the main window', 120, (s) => s.mainWindow && !s.loading && s.player);
   const startSeconds = (Date.now() - opened) / 1000;
   log(`main window after ${startSeconds.toFixed(1)} s`);
   const renderer = await page.evaluate(() => {
@@ -398,7 +398,7 @@ try {
   await page.reload();
   seenFrame = -1;
   await nextFrame();
-  state = await waitFor('the main window after the reload', 120, (s) => s.mainWindow && s.field);
+  state = await waitFor('the main window after the reload', 120, (s) => s.mainWindow && !s.loading && s.field);
   if (state.field.stage !== saved) fail(`after the reload the field is in ${state.field.stage}, not ${saved}`);
   log(`reloaded: the field is still in ${saved}`);
   await shot('web-reloaded.png');
@@ -410,7 +410,7 @@ try {
   if (!kept[damagedKey]) fail(`no document '${damagedKey}' among ${Object.keys(kept).join(', ')}`);
   const edited = await reopenWith({ document: damagedKey });
   if (!edited.changed) fail(`'${damagedKey}' was not found in the stored file`);
-  state = await waitFor('the main window with one document damaged', 120, (s) => s.mainWindow && s.field);
+  state = await waitFor('the main window with one document damaged', 120, (s) => s.mainWindow && !s.loading && s.field);
   const recovered = await documents();
   const aside = recovered[`${damagedKey}.corrupt`];
   if (aside !== '#' + kept[damagedKey].slice(1)) fail(`'${damagedKey}.corrupt' does not hold the damaged text`);
@@ -427,7 +427,7 @@ try {
   await reopenWith({ pages: true });
   state = await waitFor('the message of a damaged profile', 60, (s) => s.overlay);
   if (state.overlay !== damagedText) fail(`the page said "${state.overlay}", not "${damagedText}"`);
-  state = await waitFor('the main window of a new farm', 120, (s) => s.mainWindow && (s.forSale || s.field));
+  state = await waitFor('the main window of a new farm', 120, (s) => s.mainWindow && !s.loading && (s.forSale || s.field));
   if (!state.forSale) fail('after a damaged profile the first field is still bought');
   await shot('web-damaged.png');
   await page.waitForFunction(() => Module.furrowSyncs > 0 && Module.furrowSaved(), { timeout: 60000 });
