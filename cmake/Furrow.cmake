@@ -26,6 +26,11 @@ if(FURROW_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
 endif()
 if(FURROW_SANITIZE)
   set(FURROW_SANITIZER_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # Clang's undefined set adds a function-type check GCC does not have; clang 14 cannot assemble some of
+  # our units with it ("cannot represent a difference across sections").
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    list(APPEND FURROW_SANITIZER_FLAGS -fno-sanitize=function)
+  endif()
   add_compile_options(${FURROW_SANITIZER_FLAGS})
   add_link_options(${FURROW_SANITIZER_FLAGS})
 endif()
@@ -66,6 +71,8 @@ function(furrow_pch_carrier name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${FURROW_WARNINGS})
   target_precompile_headers(${name} PRIVATE ${ARGN})
+  # Without its timestamp clang's header can be cached by ccache.
+  target_compile_options(${name} PRIVATE "$<$<CXX_COMPILER_ID:Clang>:SHELL:-Xclang -fno-pch-timestamp>")
 endfunction()
 if(FURROW_PCH)
   if(NOT EMSCRIPTEN)
@@ -163,9 +170,11 @@ function(furrow_module target)
   set_property(GLOBAL APPEND PROPERTY FURROW_MODULES ${target})
 endfunction()
 
-# furrow_test(<name> [DEPS ...]): one GoogleTest binary from the folder's .cpp files.
+# furrow_test(<name> [DEPS ...] [LONG Suite.Test ...]): one GoogleTest binary from the folder's .cpp files.
+# LONG names (gtest filters) the tests that take many seconds, the longest first: ctest starts them before
+# the rest, in that order, so the run does not end on one of them alone.
 function(furrow_test name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;LONG" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(test_${name} ${sources})
   target_compile_options(test_${name} PRIVATE ${FURROW_TEST_OPTIONS})
@@ -174,8 +183,22 @@ function(furrow_test name)
   furrow_use_pch(test_${name} test)
   furrow_unity_names(test_${name})
   # One variable only: discovered tests flatten a list of variables into property names.
-  gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST
+  if(NOT ARG_LONG)
+    gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST
+      PROPERTIES LABELS "${name}" ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+    return()
+  endif()
+  string(JOIN ":" long ${ARG_LONG})
+  gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST TEST_FILTER "-${long}"
     PROPERTIES LABELS "${name}" ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+  # A fresh clone has no timings for ctest to order by; a cost stands in for them.
+  list(LENGTH ARG_LONG cost)
+  foreach(filter ${ARG_LONG})
+    math(EXPR cost "${cost} - 1")
+    math(EXPR value "1000 + 100 * ${cost}")
+    gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST TEST_FILTER "${filter}"
+      PROPERTIES LABELS "${name}" ENVIRONMENT "SDL_AUDIODRIVER=dummy" COST ${value})
+  endforeach()
 endfunction()
 
 # furrow_bench(<name> [DEPS ...]): one Google Benchmark binary from the folder's .cpp files.

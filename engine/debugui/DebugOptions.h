@@ -12,15 +12,20 @@
 
 namespace engine {
 
+// Outside the class: clang cannot use a nested template's member initializers before its enclosing
+// class is complete, which the variant below asks for.
+template <class T>
+struct DebugAccessor {
+    std::function<T()> get;
+    std::function<void(T)> set; // empty: shown read-only
+    T min{};
+    T max{}; // min == max: dragged without limits
+};
+
 class DebugOptions {
 public:
     template <class T>
-    struct Accessor {
-        std::function<T()> get;
-        std::function<void(T)> set; // empty: shown read-only
-        T min{};
-        T max{}; // min == max: dragged without limits
-    };
+    using Accessor = DebugAccessor<T>;
     struct Property {
         std::string category;
         std::string name;

@@ -23,9 +23,11 @@ struct Where {
 void CheckMembers(const engine::Json& json, const Where& where, std::initializer_list<const char*> known) {
     if (!json.is_object())
         where.Fail("expected an object");
-    for (const auto& [key, value] : json.items())
+    for (const auto& item : json.items()) {
+        const std::string& key = item.key(); // a named reference: clang 14 lambdas cannot capture a binding
         if (std::none_of(known.begin(), known.end(), [&](const char* k) { return key == k; }))
             (where / key).Fail("unknown field");
+    }
 }
 
 double Number(const engine::Json& json, const char* name, double fallback, const Where& where, double min,

@@ -23,8 +23,7 @@ class Probe : public Component,
               public IDragHandler,
               public IEndDragHandler {
 public:
-    Probe(std::vector<std::string>* journal, std::string name, bool drags = false)
-        : _journal(journal), _name(std::move(name)), _drags(drags) {}
+    Probe(std::vector<std::string>* journal, std::string name) : _journal(journal), _name(std::move(name)) {}
     void OnPointerDown(PointerEventData&) override { Note("down"); }
     void OnPointerUp(PointerEventData&) override { Note("up"); }
     void OnPointerClick(PointerEventData&) override { Note("click"); }
@@ -42,7 +41,6 @@ private:
     void Note(const char* what) { _journal->push_back(_name + "." + what); }
     std::vector<std::string>* _journal;
     std::string _name;
-    bool _drags;
 };
 
 class ClickOnly : public Component, public IPointerClickHandler {
@@ -219,7 +217,7 @@ TEST_F(EventRouting, PressesWalkUpToTheFirstObjectThatHandlesThem) {
 
 TEST_F(EventRouting, DragsStartPastTheThresholdAndEndOnRelease) {
     UiImage& pad = ImageAt(*canvasObject, "Pad", Stretch());
-    pad.Object().AddComponent<Probe>(&journal, "pad", true);
+    pad.Object().AddComponent<Probe>(&journal, "pad");
     Down(centre);
     MoveTo(centre + Vec2(4, 0)); // under the 10 px threshold
     MoveTo(centre + Vec2(30, 0));
