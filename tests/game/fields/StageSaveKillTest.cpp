@@ -1,6 +1,8 @@
 // A field's stage is stored before anyone is shown it. The game is killed (SIGKILL) right as an observer
-// of the field hears of a new stage, at a different stage change each time (chosen by a seeded random
-// source, so every run kills at the same points): the stored stage is never behind the one shown.
+// of the field hears of a new stage, and the next game resumes from what the last one stored. Each kill
+// takes a point no earlier kill took — the stage the game resumed in and the change after it — while that
+// stage has one left, until every change after every stage has been hit: the stored stage is never behind
+// the one shown.
 #include "engine/base/Log.h"
 #include "engine/json/Json.h"
 #include "engine/store/KeyValueStore.h"
@@ -11,16 +13,16 @@
 
 #include <atomic>
 #include <csignal>
-#include <random>
+#include <set>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 namespace stage_save {
 
 using namespace fields_test;
 
-constexpr int kKills = 500;
 constexpr int kMaxChanges = 9; // three whole cycles of the field
 
 struct Shown {
@@ -60,43 +62,73 @@ int StoredStage(const std::filesystem::path& root) {
 }
 
 TEST(StageSave, NoKillRightAfterAStageIsShownLeavesTheStoreBehind) {
-    // Four games at a time, each on a folder of its own, so five hundred kills stay quick.
+    // Four games at a time, each on a folder of its own that the next game there resumes.
     constexpr int kLanes = 4;
+    constexpr int kMaxKills = 80; // a few more than the points: moving on from a stage already covered
     testing_support::TempDir roots[kLanes];
     void* memory =
         mmap(nullptr, sizeof(Shown) * kLanes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     ASSERT_NE(memory, MAP_FAILED);
     Shown* shown = new (memory) Shown[kLanes]();
-    std::mt19937 random(20261225);
-    std::uniform_int_distribution<int> killAt(1, kMaxChanges);
+    std::set<std::pair<int, int>> hit; // (stage resumed in, change killed at)
+    std::set<int> stored;              // stages a killed game left in the store
+    const auto covered = [&](int stage) {
+        for (int change = 1; change <= kMaxChanges; ++change)
+            if (!hit.count({stage, change}))
+                return false;
+        return true;
+    };
+    int kills = 0;
     int behind = 0;
-    for (int kill = 0; kill < kKills && behind <= 3; kill += kLanes) {
+    while (kills < kMaxKills && behind <= 3) {
         pid_t children[kLanes];
+        int from[kLanes];
         int at[kLanes];
         for (int lane = 0; lane < kLanes; ++lane) {
             shown[lane].stage = -1;
             shown[lane].changes = 0;
-            at[lane] = killAt(random);
+            from[lane] = StoredStage(roots[lane].Path());
+            // The first change after this stage no kill has hit yet; when all are, one change on, to
+            // a stage that may still have some.
+            at[lane] = 1;
+            for (int change = 1; change <= kMaxChanges; ++change)
+                if (!hit.count({from[lane], change})) {
+                    at[lane] = change;
+                    break;
+                }
+            hit.insert({from[lane], at[lane]});
             children[lane] = fork();
             ASSERT_GE(children[lane], 0);
             if (children[lane] == 0)
                 PlayUntilKilledAt(roots[lane].Path(), at[lane], &shown[lane]);
         }
-        for (int lane = 0; lane < kLanes; ++lane) {
+        for (int lane = 0; lane < kLanes; ++lane, ++kills) {
             int status = 0;
             ASSERT_EQ(waitpid(children[lane], &status, 0), children[lane]);
             ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-                << "kill " << kill + lane << ": the child did not reach stage change " << at[lane];
+                << "kill " << kills << ": the child did not reach stage change " << at[lane];
             ASSERT_EQ(shown[lane].changes.load(), at[lane]);
-            const int stored = StoredStage(roots[lane].Path());
-            if (stored != shown[lane].stage.load()) {
+            const int left = StoredStage(roots[lane].Path());
+            stored.insert(left);
+            if (left != shown[lane].stage.load()) {
                 ++behind;
-                ADD_FAILURE() << "kill " << kill + lane << " at change " << at[lane] << ": shown stage "
-                              << shown[lane].stage.load() << ", stored " << stored;
+                ADD_FAILURE() << "kill " << kills << " at change " << at[lane] << " after resuming in stage "
+                              << from[lane] << ": shown stage " << shown[lane].stage.load() << ", stored "
+                              << left;
             }
         }
+        // Done once every stage a game will resume in next has had every change killed.
+        bool done = true;
+        for (int stage : stored)
+            done = done && covered(stage);
+        if (done)
+            break;
     }
     EXPECT_EQ(behind, 0);
+    // Every stage of the cycle was resumed in, each killed at every change after it.
+    EXPECT_GE(stored.size(), 3u);
+    for (int stage : stored)
+        EXPECT_TRUE(covered(stage)) << "stage " << stage << " resumed but not killed at every change";
     munmap(memory, sizeof(Shown) * kLanes);
 }
 

@@ -195,7 +195,10 @@ bool Dark(const uint8_t* p) {
 } // namespace
 
 // The field-cycle bot's last frame: in the tractor on the field with its crop carried, the stage panel up.
-TEST_F(HudLayout, TheWindowedGamePaintsTheCountersWhereTheirRectanglesAreAtBothSizes) {
+// One test per window size, so the two windowed runs go side by side.
+class HudWindowed : public HudLayout, public ::testing::WithParamInterface<engine::Vec2> {};
+
+TEST_P(HudWindowed, TheWindowedGamePaintsTheCountersWhereTheirRectanglesAre) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "xvfb-run is not installed (the xvfb and xauth packages provide it)";
     const Probe probes[] = {
@@ -209,41 +212,49 @@ TEST_F(HudLayout, TheWindowedGamePaintsTheCountersWhereTheirRectanglesAreAtBothS
     engine::SceneObject& harvests = Find("UI/CurrencyBar/Harvests");
     for (size_t i = 0; i < harvests.ChildCount(); ++i)
         harvests.Child(i).SetActive(i == 0);
-    int display = 180;
-    for (const engine::Vec2 screen : {engine::Vec2(540, 960), engine::Vec2(1080, 2400)}) {
-        const std::string size = std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y));
-        const std::string shot = (data.Path() / ("hud" + size + ".png")).string();
-        const std::string save = (data.Path() / ("save" + size)).string();
-        const testing_support::CommandResult run = testing_support::RunCommand(
-            "xvfb-run -a -n " + std::to_string(display++) + " -s '-screen 0 " + size +
-            "x24 -noreset' sh -c 'mkdir -p " + save +
-            " && ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy " + FURROW_BINARY +
-            " --seed 7 --fixed-dt 0.1 --size " + size + " --autoplay field-cycle --data-dir " + save +
-            " --screenshot " + shot + "'");
-        ASSERT_EQ(run.exitCode, 0) << run.output;
-        const engine::Image image = engine::ReadImage(shot);
-        ASSERT_EQ(image.width, int(screen.x)) << run.output;
-        ASSERT_EQ(image.height, int(screen.y));
-        LayOut(screen);
-        for (const Probe& probe : probes) {
-            engine::SceneObject* object = nullptr;
-            if (std::string(probe.path) == "UI/CurrencyBar/Harvests/HarvestItem")
-                object = &harvests.Child(0);
-            else
-                object = &Find(probe.path);
-            const ScreenRect r = RectOf(*object, probe.name);
-            const int x = int(r.left + (r.right - r.left) * probe.x);
-            const int y = int(r.top + (r.bottom - r.top) * probe.y);
-            ASSERT_TRUE(x > 0 && y > 0 && x + 1 < image.width && y + 1 < image.height)
-                << size << " " << probe.name;
-            int matching = 0;
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx)
-                    matching += probe.looks(image.At(x + dx, y + dy)) ? 1 : 0;
-            const uint8_t* p = image.At(x, y);
-            EXPECT_EQ(matching, 9) << size << ": the " << probe.name << " at (" << x << ", " << y
-                                   << ") is not " << probe.look << " but " << int(p[0]) << ", " << int(p[1])
-                                   << ", " << int(p[2]);
-        }
+    const engine::Vec2 screen = GetParam();
+    const std::string size = std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y));
+    const std::string shot = (data.Path() / ("hud" + size + ".png")).string();
+    const std::string save = (data.Path() / ("save" + size)).string();
+    // A display number of its own for each size (-a moves on from it when taken), so the two runs side by
+    // side do not race for the same free one.
+    const int display = screen.x < 1000 ? 180 : 181;
+    const testing_support::CommandResult run = testing_support::RunCommand(
+        "xvfb-run -a -n " + std::to_string(display) + " -s '-screen 0 " + size +
+        "x24 -noreset' sh -c 'mkdir -p " + save + " && ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy " +
+        FURROW_BINARY + " --seed 7 --fixed-dt 0.1 --size " + size + " --autoplay field-cycle --data-dir " +
+        save + " --screenshot " + shot + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const engine::Image image = engine::ReadImage(shot);
+    ASSERT_EQ(image.width, int(screen.x)) << run.output;
+    ASSERT_EQ(image.height, int(screen.y));
+    LayOut(screen);
+    for (const Probe& probe : probes) {
+        engine::SceneObject* object = nullptr;
+        if (std::string(probe.path) == "UI/CurrencyBar/Harvests/HarvestItem")
+            object = &harvests.Child(0);
+        else
+            object = &Find(probe.path);
+        const ScreenRect r = RectOf(*object, probe.name);
+        const int x = int(r.left + (r.right - r.left) * probe.x);
+        const int y = int(r.top + (r.bottom - r.top) * probe.y);
+        ASSERT_TRUE(x > 0 && y > 0 && x + 1 < image.width && y + 1 < image.height)
+            << size << " " << probe.name;
+        int matching = 0;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                matching += probe.looks(image.At(x + dx, y + dy)) ? 1 : 0;
+        const uint8_t* p = image.At(x, y);
+        EXPECT_EQ(matching, 9) << size << ": the " << probe.name << " at (" << x << ", " << y << ") is not "
+                               << probe.look << " but " << int(p[0]) << ", " << int(p[1]) << ", "
+                               << int(p[2]);
     }
 }
+
+// The shortest and the tallest phone.
+INSTANTIATE_TEST_SUITE_P(Sizes, HudWindowed,
+                         ::testing::Values(engine::Vec2(540, 960), engine::Vec2(1080, 2400)),
+                         [](const ::testing::TestParamInfo<engine::Vec2>& info) {
+                             return std::to_string(int(info.param.x)) + "x" +
+                                    std::to_string(int(info.param.y));
+                         });
