@@ -232,12 +232,35 @@ void CullGrid::DirtyTree(const SceneObject& object, uint8_t depth, bool turnOnly
     }
 }
 
-void CullGrid::Gather(const Frustum& view, const ConvexVolume* casters, std::vector<uint32_t>& visible) {
+Bounds CullGrid::Settle(const Frustum& view) {
     _stats = {};
     // Placing may hear of nothing (no transform changes during a frame's collection).
     for (size_t i = 0; i < _pending.size(); ++i)
         Place(_pending[i]);
     _pending.clear();
+    _settled = true;
+    Bounds seen;
+    for (Cell& cell : _cells) {
+        if (cell.members.empty())
+            continue;
+        if (cell.stale) {
+            cell.box = {};
+            for (const Member& m : cell.members)
+                CullEncapsulateSphere(cell.box, m.center, m.radius);
+            cell.stale = false;
+        }
+        if (view.Intersects(cell.box)) {
+            seen.Encapsulate(cell.box.min);
+            seen.Encapsulate(cell.box.max);
+        }
+    }
+    return seen;
+}
+
+void CullGrid::Gather(const Frustum& view, const ConvexVolume* casters, std::vector<uint32_t>& visible) {
+    if (!_settled)
+        Settle(view);
+    _settled = false;
     auto seen = [&](Vec3 center, float radius) {
         return radius >= 0 && (view.IntersectsSphere(center, radius) ||
                                (casters && casters->IntersectsSphere(center, radius)));
@@ -252,12 +275,6 @@ void CullGrid::Gather(const Frustum& view, const ConvexVolume* casters, std::vec
         if (cell.members.empty())
             continue;
         ++_stats.cells;
-        if (cell.stale) {
-            cell.box = {};
-            for (const Member& m : cell.members)
-                CullEncapsulateSphere(cell.box, m.center, m.radius);
-            cell.stale = false;
-        }
         if (!view.Intersects(cell.box) && !(casters && casters->Intersects(cell.box)))
             continue;
         ++_stats.seenCells;

@@ -46,6 +46,9 @@ public:
     void Refresh(uint32_t slot);
     void RefreshAll();
 
+    // Places what moved since the last frame; returns the box around every cell `view` meets (all
+    // that may be drawn in view, so where a shadow may land). Gather after it.
+    Bounds Settle(const Frustum& view);
     // The slots that `view` (or, for shadows, `casters`) may see, in slot order.
     void Gather(const Frustum& view, const ConvexVolume* casters, std::vector<uint32_t>& visible);
     const CullStats& Stats() const { return _stats; }
@@ -92,6 +95,7 @@ private:
     std::unordered_map<int64_t, uint32_t> _cellOf;
     std::unordered_multimap<const Transform*, uint32_t> _byTransform;
     CullStats _stats;
+    bool _settled = false; // Settle ran since the last Gather
 };
 
 } // namespace engine

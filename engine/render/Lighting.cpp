@@ -7,6 +7,28 @@
 #include <cmath>
 
 namespace engine {
+namespace {
+// Appends the part of segment a–b inside every plane (both ends when it is not cut away).
+template <typename Planes>
+void ClipSegmentInto(Vec3 a, Vec3 b, const Planes& planes, std::array<Vec3, 48>& out, size_t& count) {
+    float t0 = 0, t1 = 1;
+    for (const Plane& plane : planes) {
+        const float da = plane.SignedDistance(a), db = plane.SignedDistance(b);
+        if (da < 0 && db < 0)
+            return;
+        if (da < 0)
+            t0 = std::max(t0, da / (da - db));
+        else if (db < 0)
+            t1 = std::min(t1, da / (da - db));
+        if (t0 > t1)
+            return;
+    }
+    if (count + 2 > out.size())
+        return;
+    out[count++] = a + (b - a) * t0;
+    out[count++] = a + (b - a) * t1;
+}
+} // namespace
 
 ShadowSettings ShadowSettings::Lerp(const ShadowSettings& from, const ShadowSettings& to, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
@@ -152,6 +174,41 @@ ConvexVolume SweepTowardsLight(const ShadowPlan& plan, const Vec3* points, size_
     for (const Plane& plane : plan.mapVolume.planes)
         volume.Add(plane);
     return volume;
+}
+
+ConvexVolume FitCastersToReceivers(const ShadowPlan& plan, const CameraView& camera,
+                                   const Bounds& receivers) {
+    if (!plan.enabled)
+        return plan.casterVolume;
+    // The corners of the two convex shapes' common part: where each one's edges run inside the other.
+    CameraView slice = camera;
+    slice.farClip = plan.fadeEnd;
+    const Frustum sliceVolume = slice.GetFrustum();
+    const std::array<Vec3, 8> corners = ViewSliceCorners(camera, plan.fadeEnd);
+    const std::array<Plane, 6> boxPlanes = {{{{1, 0, 0}, -receivers.min.x},
+                                             {{-1, 0, 0}, receivers.max.x},
+                                             {{0, 1, 0}, -receivers.min.y},
+                                             {{0, -1, 0}, receivers.max.y},
+                                             {{0, 0, 1}, -receivers.min.z},
+                                             {{0, 0, -1}, receivers.max.z}}};
+    std::array<Vec3, 48> points;
+    size_t count = 0;
+    if (!receivers.Empty()) {
+        for (int i = 0; i < 8; ++i)
+            for (int bit = 1; bit < 8; bit <<= 1)
+                if (!(i & bit)) {
+                    ClipSegmentInto(corners[i], corners[i | bit], boxPlanes, points, count);
+                    const Vec3 a(i & 1 ? receivers.max.x : receivers.min.x,
+                                 i & 2 ? receivers.max.y : receivers.min.y,
+                                 i & 4 ? receivers.max.z : receivers.min.z);
+                    const int j = i | bit;
+                    const Vec3 b(j & 1 ? receivers.max.x : receivers.min.x,
+                                 j & 2 ? receivers.max.y : receivers.min.y,
+                                 j & 4 ? receivers.max.z : receivers.min.z);
+                    ClipSegmentInto(a, b, sliceVolume.planes, points, count);
+                }
+    }
+    return SweepTowardsLight(plan, points.data(), count);
 }
 
 } // namespace engine

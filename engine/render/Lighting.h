@@ -74,4 +74,9 @@ std::array<Vec3, 8> ViewSliceCorners(const CameraView& camera, float reach);
 // towards the sun, cut to the map. Many points give way to their bounding box across the light.
 ConvexVolume SweepTowardsLight(const ShadowPlan& plan, const Vec3* points, size_t count);
 
+// The caster volume narrowed to receivers inside `receivers` (a box around all that is drawn in
+// view): only the part of the shadowed view inside it is swept. A flat farm's casters then come from
+// a thin slab of the view, not from the view's whole depth below the ground.
+ConvexVolume FitCastersToReceivers(const ShadowPlan& plan, const CameraView& camera, const Bounds& receivers);
+
 } // namespace engine

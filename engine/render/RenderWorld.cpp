@@ -118,6 +118,7 @@ bool RenderWorld::Collect(RenderFrame& frame) {
     frame.world.clear();
     frame.shadows = _settings.shadows;
     frame.environment = _settings.environment;
+    frame.shadowReceivers.reset();
     Camera* camera = MainCamera();
     if (!camera)
         return false;
@@ -135,8 +136,14 @@ bool RenderWorld::Collect(RenderFrame& frame) {
         _meshUpdatesSeen = _resources.MeshUpdates();
         _grid.RefreshAll();
     }
-    const ShadowPlan plan = PlanShadows(frame.camera, frame.light, frame.shadows);
-    _grid.Gather(frame.camera.GetFrustum(), plan.enabled ? &plan.casterVolume : nullptr, _visible);
+    const Frustum view = frame.camera.GetFrustum();
+    // Only the renderers the grid places take shadows (particles, lines and sprites do not), so
+    // shadows land inside the box around the cells in view.
+    frame.shadowReceivers = _grid.Settle(view);
+    ShadowPlan plan = PlanShadows(frame.camera, frame.light, frame.shadows);
+    if (plan.enabled)
+        plan.casterVolume = FitCastersToReceivers(plan, frame.camera, *frame.shadowReceivers);
+    _grid.Gather(view, plan.enabled ? &plan.casterVolume : nullptr, _visible);
     // The renderers live all over the heap: fetch a few ahead of the one being submitted.
     constexpr size_t kAhead = 8;
     for (size_t i = 0; i < _visible.size(); ++i) {

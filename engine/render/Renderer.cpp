@@ -390,6 +390,8 @@ void Renderer::Finish() {
 // ================================================================================ frame preparation
 ShadowPlan PrepareFrame(RenderFrame& frame, const RenderResources& resources) {
     ShadowPlan plan = PlanShadows(frame.camera, frame.light, frame.shadows);
+    if (plan.enabled && frame.shadowReceivers)
+        plan.casterVolume = FitCastersToReceivers(plan, frame.camera, *frame.shadowReceivers);
     if (frame.draws)
         frame.draws->Build(resources, frame.camera.GetFrustum(), plan.enabled ? &plan.casterVolume : nullptr);
     return plan;

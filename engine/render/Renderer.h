@@ -12,6 +12,7 @@
 #include "engine/render/RenderResources.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,9 @@ struct RenderFrame {
     std::vector<Overlay2D> world;    // depth-tested against the scene
     std::vector<Overlay2D> screen;   // on top of everything, in order
     bool drawSky = true;
+    // Where shadows may land (around all that may be drawn in view; collection sets it): casters
+    // whose shadow would fall elsewhere are left out. Unset: anywhere in view.
+    std::optional<Bounds> shadowReceivers;
 };
 
 // The CPU half of a frame: plans the shadow map and culls and batches the draw list. Render calls it;

@@ -185,3 +185,30 @@ TEST(ShadowPlanMath, ManyReceiversSweepTheirBox) {
     EXPECT_TRUE(volume.Contains(deepest - plan.lightDirection * 10.0f)) << "towards the sun";
     EXPECT_FALSE(volume.Contains(deepest + plan.lightDirection * 0.5f)) << "behind every receiver";
 }
+
+// Receivers on a flat farm: casters above what is seen stay, those that would only shade the view's
+// depth below the ground go.
+TEST(ShadowPlanMath, CastersFitTheReceiversInView) {
+    const CameraView cam = FarmCamera();
+    const ShadowPlan plan = PlanShadows(cam, {{-0.35f, -1.0f, 0.45f}}, {});
+    const Bounds farm{{-40, -0.5f, -40}, {40, 2, 40}};
+    const ConvexVolume fitted = FitCastersToReceivers(plan, cam, farm);
+    const Vec3 toSun = -plan.lightDirection;
+    for (Vec2 pixel : {Vec2(270, 480), Vec2(5, 950), Vec2(535, 300), Vec2(270, 100)}) {
+        const Ray ray = cam.ScreenPointToRay(pixel);
+        float t = 0;
+        ASSERT_TRUE(ray.IntersectGround(0, t));
+        if (t > plan.fadeEnd - 1)
+            continue; // beyond the shadows' reach
+        for (float up : {0.0f, 2.0f, 12.0f})
+            EXPECT_TRUE(fitted.Contains(ray.At(t) + toSun * up)) << pixel.x << "," << pixel.y << " +" << up;
+    }
+    // The far edge of the shadowed view lies deep below the ground: swept up, it is no receiver's.
+    const Vec3 deep = ViewSliceCorners(cam, plan.fadeEnd)[4];
+    ASSERT_LT(deep.y, -5.0f);
+    const Vec3 above = deep + toSun * ((3.0f - deep.y) / toSun.y);
+    EXPECT_TRUE(plan.casterVolume.Contains(above));
+    EXPECT_FALSE(fitted.Contains(above));
+    // Nothing in view to receive: nothing casts.
+    EXPECT_FALSE(FitCastersToReceivers(plan, cam, Bounds{}).Contains(plan.center));
+}
