@@ -256,9 +256,11 @@ void StressFarmFrameRipeIdle(benchmark::State& state) {
     StressFarmFrame(state, true);
 }
 
-// The same frame and then the renderer's collection of it, seen by a camera over the worked field (a
-// few fields in view, as in the game) or high over the whole farm: a swaying crop moves its own and
-// its fruits' renderers, whose world matrices are then worked out again.
+// The whole frame's CPU work short of GL: the same frame, the renderer's collection of it and the
+// CPU half of both passes (culling and batching for the view and for the shadow map), seen by a
+// camera over the worked field (a few fields in view, as in the game) or high over the whole farm
+// (above the shadows' reach). A swaying crop moves its own and its fruits' renderers, whose world
+// matrices are then worked out again; "casters" are the shadow map's instances.
 void StressFarmFrameAndCollect(benchmark::State& state, bool ripeIdle) {
     StressFarm farm(100, ripeIdle);
     SceneObject& eye = farm.scene->CreateObject("Camera");
