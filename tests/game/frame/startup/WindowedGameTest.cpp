@@ -186,7 +186,9 @@ TEST_F(WindowedGame, AScreenshotOfABotRunIsItsLastFrame) {
     EXPECT_EQ(image.width, 270);
     EXPECT_EQ(image.height, 480);
     EXPECT_EQ(SkyRows(image), 0.0) << "the farm, not the loading screen";
-    EXPECT_GT(Share(image, IsGreen), 0.35);
+    // The bot ends by the first field with the farm base's road running north out of view at the top
+    // (the loading screen is under 0.15).
+    EXPECT_GT(Share(image, IsGreen), 0.3);
 }
 
 // Broken content in a window: the same one error, and the window shows it on a plain screen (dark, with
