@@ -23,10 +23,13 @@ TEST(BlockPool, AFreedBlockServesTheNextRequestOfItsSizeClassOnly) {
     for (const Case& c : cases) {
         void* block = PoolAllocate(c.made);
         std::memset(block, 0xab, c.made);
+        const std::size_t spare = PoolSpareBlocks();
         PoolFree(block, c.made);
+        const bool kept = PoolSpareBlocks() == spare + 1;
         void* again = PoolAllocate(c.askedAgain);
         std::memset(again, 0xcd, c.askedAgain); // the whole request is usable (ASan checks)
-        EXPECT_EQ(again == block, c.reused) << c.made << " then " << c.askedAgain;
+        // The heap may hand out the same address on its own, so only a kept block must come back.
+        EXPECT_EQ(kept && again == block, c.reused) << c.made << " then " << c.askedAgain;
         PoolFree(again, c.askedAgain);
     }
 }
