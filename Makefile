@@ -39,7 +39,8 @@ WEB_ENV = NODE_PATH=/usr/share/nodejs
 web:
 	@tools/install-deps --web
 	@tools/web/build-deps
-	@$(WEB_ENV) emcmake cmake -S . -B build/web/game -DCMAKE_BUILD_TYPE=Release \
+	$(call regenerate,web/game)
+	@$(WEB_ENV) emcmake cmake -S . -B build/web/game -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DFURROW_TESTS=OFF >/dev/null
 	@$(WEB_ENV) cmake --build build/web/game -j $(JOBS)
 	@cp build/web/game/app/furrow.html build/web/game/app/furrow.js build/web/game/app/furrow.wasm \

@@ -2,7 +2,7 @@
 # tools/web/build-deps fills, under the same target names, so module CMakeLists.txt files only skip their
 # find_package lines. Window, GL, audio and the file system come with emscripten itself.
 set(FURROW_WEB_DEPS "${PROJECT_SOURCE_DIR}/build/web/deps" CACHE PATH "Libraries built for the browser")
-if(NOT EXISTS "${FURROW_WEB_DEPS}/.built-3")
+if(NOT EXISTS "${FURROW_WEB_DEPS}/.built")
   message(FATAL_ERROR "${FURROW_WEB_DEPS}: no browser libraries; run tools/web/build-deps (make web does)")
 endif()
 

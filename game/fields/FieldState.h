@@ -3,7 +3,6 @@
 // it in the level data, so a restart resumes there.
 #pragma once
 
-#include "engine/core/Handle.h"
 #include "engine/reactive/Subscription.h"
 #include "game/fields/IFieldState.h"
 
@@ -13,7 +12,6 @@ namespace furrow {
 
 class PlantingField;
 class ILevelData;
-class SowingTile;
 
 class FieldState : public IFieldState {
 public:
@@ -40,15 +38,9 @@ protected:
 
 private:
     void OnTileInteracted();
-    bool SubscribedTo(const std::vector<SowingTile*>& tiles) const;
 
     std::function<void()> _completed;
-    // Kept across the stage's turns (a cycle would subscribe to every tile three times over) and heard
-    // only while the stage is current; renewed when the field's tiles change.
-    std::vector<engine::Subscription> _tileSubscriptions;
-    std::vector<engine::Handle<SowingTile>> _subscribedTiles;
-    std::vector<SowingTile*> _spareTiles;
-    bool _listening = false;
+    std::vector<engine::Subscription> _tileSubscriptions; // only while the stage is current
 };
 
 } // namespace furrow

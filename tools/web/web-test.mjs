@@ -1,11 +1,14 @@
 // make web-test: the browser build played by touch in the system's headless Chromium at 540×960.
 // Waits for the main window, drags the stick to walk onto the first field, taps TRACTOR, checks the
 // canvas changed where the tractor is, drives the rows until the field's stage moves on, reloads the
-// page and checks the stage came back from IndexedDB. One line per step; exit 0 on success, 1 on a
-// failure or a time-out. The page only reports where things are (furrow_probe); every move is a touch.
+// page and checks the stage came back from IndexedDB; then damages one stored document, and then the
+// whole profile, in IndexedDB and checks the game recovers each as on the desktop. One line per step;
+// exit 0 on success, 1 on a failure or a time-out (in game seconds; a page that stops drawing counts
+// as hung). The page only reports where things are (furrow_probe); every move is a touch.
 //
-// node tools/web/web-test.mjs [--dir build/web] [--shots DIR] [--fps SECONDS]
-// --fps also measures the frame rate for that long on the main window, before the first touch.
+// node tools/web/web-test.mjs [--dir build/web] [--shots DIR] [--fps SECONDS] [--slowdown N] [--stall SECONDS]
+// --fps also measures the frame rate for that long on the main window, before the first touch;
+// --slowdown N runs the page's CPU N times slower; --stall is how long without a frame counts as hung.
 import http from 'node:http';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -23,6 +26,8 @@ if (shots) fs.mkdirSync(shots, { recursive: true });
 const fpsSeconds = Number(option('--fps', '0'));
 // Without a frame for this long the page counts as hung (the game's own waits are in game seconds).
 const stallSeconds = Number(option('--stall', '120'));
+// Slows the page's CPU this many times (DevTools throttling), to play it as a slow phone would.
+const slowdown = Number(option('--slowdown', '1'));
 const require = createRequire(path.join(root, 'npm', 'package.json'));
 const puppeteer = require('puppeteer-core');
 
@@ -92,6 +97,7 @@ page.on('console', (message) => {
 });
 page.on('pageerror', (error) => errors.push(String(error && error.message)));
 await page.setViewport({ width: W, height: H, hasTouch: true, isMobile: true, deviceScaleFactor: 1 });
+if (slowdown > 1) await page.emulateCPUThrottling(slowdown);
 
 const probe = async () => {
   const text = await page.evaluate(() =>
@@ -284,7 +290,7 @@ const playFirstField = async () => {
     const area = state.forSaleArea;
     const route = [[0, 10], [0, state.forSale[1]], state.forSale];
     let leg = 0;
-    state = await play('buying the first field', 120, async (s) => {
+    state = await play('buying the first field', 300, async (s) => {
       if (s.field && !s.forSale) return s;
       if (leg < route.length - 1) {
         if ((await approach(s, route[leg])) < 1.0) leg++; // passing points need not be hit
@@ -305,7 +311,7 @@ const playFirstField = async () => {
   // On foot onto the field.
   const tiles = state.field.tiles;
   const centre = tiles.reduce((s, [x, z]) => [s[0] + x / tiles.length, s[1] + z / tiles.length], [0, 0]);
-  state = await play('walking onto the first field', 60, async (s) => {
+  state = await play('walking onto the first field', 120, async (s) => {
     if (s.field && s.field.playerOn) return s;
     await approach(s, centre);
     return null;
@@ -333,7 +339,7 @@ const playFirstField = async () => {
   const points = serpentine(tiles);
   let next = 0;
   let tapped = -1;
-  state = await play(`driving the ${stage} stage`, 300, async (s) => {
+  state = await play(`driving the ${stage} stage`, 600, async (s) => {
     if (s.field.stage !== stage) return s;
     if (!s.player.tractor) {
       // Off the field the tractor turns back into the farmer: walk back on and get in again.

@@ -18,7 +18,6 @@
 #include "game/ui/hud/UIHarvestItem.h"
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,8 +31,7 @@ public:
     // Seconds an icon takes to reach its counter.
     static constexpr float FlightDuration = 1.0f;
 
-    UIHarvestContainer();
-    ~UIHarvestContainer() override;
+    UIHarvestContainer() = default;
 
     void Construct(engine::Container& diContainer, GlobalData& globalData, HarvestSettings& harvestSettings,
                    engine::TweenManager& tweens, AudioManager* audioManager);
@@ -61,11 +59,8 @@ public:
 
 protected:
 private:
-    struct IconFlight;
     engine::UiImage* FreeIcon();
     UIHarvestItem* TargetFor(HarvestType type) const;
-    // The icon's flight, its tween built the first time the icon flies and replayed after.
-    IconFlight* FlightOf(engine::UiImage& icon, engine::RectTransform& iconRect);
 
     engine::TemplateRef _harvestItemTemplate;
     engine::Handle<engine::SceneObject> _harvestItemPrototype;
@@ -77,7 +72,6 @@ private:
     engine::TweenManager* _tweens = nullptr;
     AudioManager* _audioManager = nullptr;
     std::vector<engine::Handle<UIHarvestItem>> _harvestItems;
-    std::vector<std::unique_ptr<IconFlight>> _flights;
 };
 
 // Places `rect` so its pivot sits on the screen point `screen` (pixels, y down); false when the point
