@@ -3,6 +3,8 @@
 // never by interrupting running code. Main thread only.
 #pragma once
 
+#include "engine/base/BlockPool.h"
+
 #include <algorithm>
 #include <exception>
 #include <functional>
@@ -18,20 +20,26 @@ public:
 };
 
 namespace detail {
+struct CancellationState;
 struct CancellationCallback {
     std::function<void()> fn;
     std::weak_ptr<void> guard; // when set and expired, the callback is dropped unrun
     bool guarded = false;
+    std::weak_ptr<CancellationState> linked; // instead of fn: a linked token's state to cancel
 };
+// States and their callback lists come from the block pool: play links and drops tokens every frame.
 struct CancellationState {
     bool cancelled = false;
-    std::vector<CancellationCallback> callbacks;
+    std::vector<CancellationCallback, PoolAllocator<CancellationCallback>> callbacks;
 
-    void Add(std::function<void()> fn, std::weak_ptr<void> guard, bool guarded) {
+    static std::shared_ptr<CancellationState> Make() {
+        return std::allocate_shared<CancellationState>(PoolAllocator<CancellationState>());
+    }
+    void Add(CancellationCallback callback) {
         // Long-lived sources collect callbacks of short-lived listeners: drop the dead ones first.
         std::erase_if(callbacks,
                       [](const CancellationCallback& c) { return c.guarded && c.guard.expired(); });
-        callbacks.push_back({std::move(fn), std::move(guard), guarded});
+        callbacks.push_back(std::move(callback));
     }
     void Cancel() {
         if (cancelled)
@@ -39,9 +47,14 @@ struct CancellationState {
         cancelled = true;
         auto pending = std::move(callbacks);
         callbacks.clear();
-        for (auto& c : pending)
-            if (!c.guarded || !c.guard.expired())
+        for (auto& c : pending) {
+            if (c.guarded && c.guard.expired())
+                continue;
+            if (c.fn)
                 c.fn();
+            else if (auto target = c.linked.lock())
+                target->Cancel();
+        }
     }
 };
 } // namespace detail
@@ -67,32 +80,36 @@ public:
         if (_state->cancelled)
             callback();
         else
-            _state->Add(std::move(callback), std::move(guard), guarded);
+            _state->Add({std::move(callback), std::move(guard), guarded, {}});
     }
 
     // A token cancelled as soon as either input is. Holds no reference from the inputs to itself beyond
     // a weak one, so it costs nothing once dropped.
     static CancellationToken Linked(const CancellationToken& a, const CancellationToken& b) {
-        auto state = std::make_shared<detail::CancellationState>();
-        std::weak_ptr<detail::CancellationState> weak = state;
-        auto cancel = [weak] {
-            if (auto s = weak.lock())
-                s->Cancel();
-        };
-        a.Register(cancel, weak, true);
-        b.Register(cancel, weak, true);
+        auto state = detail::CancellationState::Make();
+        a.Link(state);
+        b.Link(state);
         return CancellationToken(std::move(state));
     }
 
 private:
     friend class CancellationSource;
+    // Cancels `target` with this token (at once if it already is), holding it weakly.
+    void Link(const std::shared_ptr<detail::CancellationState>& target) const {
+        if (!_state)
+            return;
+        if (_state->cancelled)
+            target->Cancel();
+        else
+            _state->Add({{}, target, true, target});
+    }
     explicit CancellationToken(std::shared_ptr<detail::CancellationState> state) : _state(std::move(state)) {}
     std::shared_ptr<detail::CancellationState> _state;
 };
 
 class CancellationSource {
 public:
-    CancellationSource() : _state(std::make_shared<detail::CancellationState>()) {}
+    CancellationSource() : _state(detail::CancellationState::Make()) {}
 
     CancellationToken Token() const { return CancellationToken(_state); }
     bool IsCancellationRequested() const { return _state->cancelled; }

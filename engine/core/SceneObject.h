@@ -66,6 +66,9 @@ public:
     T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    // The same into `found` (cleared first), for callers that keep a list to reuse.
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& found, bool includeInactive = false) const;
     template <class T>
     T* GetComponentInParent() const;
     size_t ComponentCount() const { return _components.size(); }
@@ -147,11 +150,19 @@ T* SceneObject::GetComponentInChildren(bool includeInactive) const {
 template <class T>
 std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> found;
-    ForEachInTree(includeInactive, [&](const SceneObject& o) {
-        for (T* t : o.GetComponents<T>())
-            found.push_back(t);
-    });
+    GetComponentsInChildren(found, includeInactive);
     return found;
+}
+
+template <class T>
+void SceneObject::GetComponentsInChildren(std::vector<T*>& found, bool includeInactive) const {
+    found.clear();
+    ForEachInTree(includeInactive, [&](const SceneObject& o) {
+        for (const auto& c : o._components)
+            if (!c->_destroyed)
+                if (auto* t = dynamic_cast<T*>(c.get()))
+                    found.push_back(t);
+    });
 }
 
 template <class T>

@@ -9,6 +9,7 @@
 
 #include "engine/base/Cancellation.h"
 #include "engine/base/Log.h"
+#include "engine/base/Scratch.h"
 #include "engine/core/SceneManager.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsListener.h"
@@ -143,7 +144,9 @@ void PhysicsSystem::AddBody(RigidBody& body) {
     body._slot = _bodies.size();
     _bodies.push_back(&body);
     // Colliders already in the world below this body ride on it from now on.
-    for (Collider* c : body.Object().GetComponentsInChildren<Collider>())
+    ScratchList<Collider*> colliders(_spareColliders);
+    body.Object().GetComponentsInChildren(*colliders);
+    for (Collider* c : *colliders)
         if (c->_system == this && BodyFor(*c) == &body)
             PlaceCollider(*c, false);
 }
@@ -159,7 +162,9 @@ void PhysicsSystem::RemoveBody(RigidBody& body) {
     body._system = nullptr;
     // Its colliders move to the next body up, or stay where they are as static colliders; pairs that
     // no longer hold end at the next step, when both sides are still there to hear it.
-    for (Collider* c : body.Object().GetComponentsInChildren<Collider>(true))
+    ScratchList<Collider*> colliders(_spareColliders);
+    body.Object().GetComponentsInChildren(*colliders, true);
+    for (Collider* c : *colliders)
         if (c->_system == this && c->_body == &body)
             PlaceCollider(*c, false);
     _world.DestroyBody(id);
@@ -242,13 +247,14 @@ void PhysicsSystem::RemoveCollider(Collider& collider) {
     collider._id = {};
     collider._body = nullptr;
     collider._system = nullptr;
-    std::vector<PhysicsEvent> ended;
-    _world.DestroyCollider(id, &ended);
-    if (ended.empty())
+    ScratchList<PhysicsEvent> ended(_spareEnded);
+    _world.DestroyCollider(id, &*ended);
+    if (ended->empty())
         return;
     // Tell both sides now, while the leaving collider still exists.
-    std::vector<Delivery::Item> items;
-    for (const PhysicsEvent& e : ended) {
+    std::unique_ptr<Delivery> borrowed = BorrowDelivery();
+    std::vector<Delivery::Item>& items = borrowed->items;
+    for (const PhysicsEvent& e : *ended) {
         if (_delivering) {
             // Its enter is still waiting in this step's batch: neither will be told.
             bool cancelled = false;
@@ -280,6 +286,7 @@ void PhysicsSystem::RemoveCollider(Collider& collider) {
         Dispatch(item.type, *a, a == &collider ? body : a->_body, *b);
         Dispatch(item.type, *b, b == &collider ? body : b->_body, *a);
     }
+    ReturnDelivery(std::move(borrowed));
 }
 
 void PhysicsSystem::PlaceCollider(Collider& collider, bool forceShape) {
@@ -352,16 +359,8 @@ void PhysicsSystem::Deliver(const std::vector<PhysicsEvent>& events) {
     if (events.empty())
         return;
     // A listener may step or deliver again: each depth borrows its own list, kept for the next step.
-    std::unique_ptr<Delivery> borrowed;
-    if (_spareDeliveries.empty())
-        borrowed = std::make_unique<Delivery>();
-    else {
-        borrowed = std::move(_spareDeliveries.back());
-        _spareDeliveries.pop_back();
-    }
+    std::unique_ptr<Delivery> borrowed = BorrowDelivery();
     Delivery& delivery = *borrowed;
-    delivery.items.clear();
-    delivery.next = 0;
     for (const PhysicsEvent& e : events) {
         auto* a = static_cast<Collider*>(_world.UserData(e.a));
         auto* b = static_cast<Collider*>(_world.UserData(e.b));
@@ -387,8 +386,25 @@ void PhysicsSystem::Deliver(const std::vector<PhysicsEvent>& events) {
         Dispatch(item.type, *b, b->_body, *a);
     }
     _delivering = outer;
-    delivery.items.clear();
-    _spareDeliveries.push_back(std::move(borrowed));
+    ReturnDelivery(std::move(borrowed));
+}
+
+std::unique_ptr<PhysicsSystem::Delivery> PhysicsSystem::BorrowDelivery() {
+    std::unique_ptr<Delivery> borrowed;
+    if (_spareDeliveries.empty())
+        borrowed = std::make_unique<Delivery>();
+    else {
+        borrowed = std::move(_spareDeliveries.back());
+        _spareDeliveries.pop_back();
+    }
+    borrowed->items.clear();
+    borrowed->next = 0;
+    return borrowed;
+}
+
+void PhysicsSystem::ReturnDelivery(std::unique_ptr<Delivery> delivery) {
+    delivery->items.clear();
+    _spareDeliveries.push_back(std::move(delivery));
 }
 
 void PhysicsSystem::Dispatch(PhysicsEventType type, Collider& self, RigidBody* body, Collider& other) {

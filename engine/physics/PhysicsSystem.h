@@ -89,6 +89,9 @@ private:
     void ReadTransforms();
     void WriteBack();
     void Deliver(const std::vector<PhysicsEvent>& events);
+    // Each delivery depth works on a list of its own, kept for the next one.
+    std::unique_ptr<Delivery> BorrowDelivery();
+    void ReturnDelivery(std::unique_ptr<Delivery> delivery);
     // Calls the listeners of `self`'s object and of `body`'s object (when another) about `other`.
     void Dispatch(PhysicsEventType type, Collider& self, RigidBody* body, Collider& other);
     template <class T>
@@ -114,6 +117,8 @@ private:
     Delivery* _delivering = nullptr;
     std::vector<std::unique_ptr<Delivery>> _spareDeliveries;
     std::vector<std::pair<Handle<Component>, IPhysicsListener*>> _listeners; // scratch for Dispatch
+    std::vector<Collider*> _spareColliders;                                  // scratch for bodies' colliders
+    std::vector<PhysicsEvent> _spareEnded; // scratch for a leaving collider's ends
 };
 
 } // namespace engine

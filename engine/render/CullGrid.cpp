@@ -57,7 +57,15 @@ void CullGrid::Add(uint32_t slot, IRenderable& renderable) {
         _always.push_back(slot);
         return;
     }
-    _byTransform.emplace(entry.transform, slot);
+    if (_spareNodes.empty()) {
+        _byTransform.emplace(entry.transform, slot);
+    } else {
+        ByTransform::node_type node = std::move(_spareNodes.back());
+        _spareNodes.pop_back();
+        node.key() = entry.transform;
+        node.mapped() = slot;
+        _byTransform.insert(std::move(node));
+    }
     Dirty(slot, 0);
 }
 
@@ -73,7 +81,7 @@ void CullGrid::Remove(uint32_t slot) {
         auto [first, last] = _byTransform.equal_range(entry.transform);
         for (auto it = first; it != last; ++it)
             if (it->second == slot) {
-                _byTransform.erase(it);
+                _spareNodes.push_back(_byTransform.extract(it));
                 break;
             }
     }

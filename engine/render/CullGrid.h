@@ -93,7 +93,9 @@ private:
     std::vector<uint64_t> _marks; // per slot: gathered this frame
     std::vector<Cell> _cells;
     std::unordered_map<int64_t, uint32_t> _cellOf;
-    std::unordered_multimap<const Transform*, uint32_t> _byTransform;
+    using ByTransform = std::unordered_multimap<const Transform*, uint32_t>;
+    ByTransform _byTransform;
+    std::vector<ByTransform::node_type> _spareNodes; // pooled objects join and leave every frame
     CullStats _stats;
     bool _settled = false; // Settle ran since the last Gather
 };

@@ -6,6 +6,7 @@
 // OperationCanceledException inside the task. No threads; main thread only.
 #pragma once
 
+#include "engine/base/BlockPool.h"
 #include "engine/base/Cancellation.h"
 #include "engine/task/Coroutine.h"
 
@@ -28,6 +29,10 @@ struct PromiseBase {
     std::exception_ptr error;
     bool detached = false;
     bool observed = false; // someone read the result or failure
+
+    // Frames come from the block pool: fades and delayed calls start tasks every frame of play.
+    static void* operator new(std::size_t size) { return PoolAllocate(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { PoolFree(frame, size); }
 
     coro::suspend_never initial_suspend() noexcept { return {}; }
 

@@ -196,14 +196,25 @@ Task<> RunOwned(std::function<Task<>(CancellationToken)> body, CancellationToken
 }
 } // namespace
 
-Routine StartRoutine(Component& owner, const std::function<Task<>(CancellationToken)>& body) {
-    Routine routine;
+namespace detail {
+
+bool RoutineStart::Begin(Component& owner, Routine& routine, CancellationToken& token) {
     if (!owner.IsActiveAndEnabled())
-        return routine;
-    routine._source = std::make_shared<CancellationSource>();
-    CancellationToken token = LinkTokens(owner.LifetimeToken(), routine._source->Token());
-    routine._task = std::make_shared<Task<>>(RunOwned(body, token));
-    return routine;
+        return false;
+    routine._source = std::allocate_shared<CancellationSource>(PoolAllocator<CancellationSource>());
+    token = LinkTokens(owner.LifetimeToken(), routine._source->Token());
+    return true;
+}
+
+void RoutineStart::Adopt(Routine& routine, Task<> task) {
+    routine._task = std::allocate_shared<Task<>>(PoolAllocator<Task<>>(), std::move(task));
+}
+
+} // namespace detail
+
+Routine StartRoutine(Component& owner, const std::function<Task<>(CancellationToken)>& body) {
+    return StartRoutineWith(owner,
+                            [&body](CancellationToken token) { return RunOwned(body, std::move(token)); });
 }
 
 } // namespace engine

@@ -10,6 +10,8 @@
 #include "engine/task/Task.h"
 
 #include <functional>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -18,7 +20,8 @@ class Component;
 
 namespace detail {
 struct WaitAwaiter;
-}
+struct RoutineStart;
+} // namespace detail
 
 class TaskScheduler {
 public:
@@ -99,13 +102,33 @@ public:
     explicit operator bool() const { return _source != nullptr; }
 
 private:
-    friend Routine StartRoutine(Component&, const std::function<Task<>(CancellationToken)>&);
+    friend struct detail::RoutineStart;
     std::shared_ptr<CancellationSource> _source;
     std::shared_ptr<Task<>> _task;
 };
 
+namespace detail {
+struct RoutineStart {
+    // False when `owner` is not active and enabled; otherwise readies `routine` and its `token`.
+    static bool Begin(Component& owner, Routine& routine, CancellationToken& token);
+    static void Adopt(Routine& routine, Task<> task);
+};
+} // namespace detail
+
 // Starts `body(token)` owned by `owner`. When the owner is not active and enabled, nothing starts and the
 // returned routine is empty.
 Routine StartRoutine(Component& owner, const std::function<Task<>(CancellationToken)>& body);
+
+// The same for the task `start(token)` returns; `start` is called at once and not kept, so the coroutine
+// takes what it needs as parameters (its pooled frame keeps them) and starting it allocates nothing once
+// the block pool has warmed up.
+template <class Start>
+Routine StartRoutineWith(Component& owner, Start&& start) {
+    Routine routine;
+    CancellationToken token;
+    if (detail::RoutineStart::Begin(owner, routine, token))
+        detail::RoutineStart::Adopt(routine, start(std::move(token)));
+    return routine;
+}
 
 } // namespace engine

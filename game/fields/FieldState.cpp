@@ -1,5 +1,6 @@
 #include "game/fields/FieldState.h"
 
+#include "engine/base/Scratch.h"
 #include "game/fields/PlantingField.h"
 #include "game/fields/SowingTile.h"
 #include "game/frame/ILevelData.h"
@@ -23,14 +24,31 @@ void FieldState::AddTransition(IFieldState& from) {
 
 void FieldState::OnStateEnter() {
     // Tiles of connected fields not yet joined are heard too: touching them recounts the field.
-    std::vector<SowingTile*> tiles = _plantingField->AllSowingTiles();
-    std::sort(tiles.begin(), tiles.end());
-    tiles.erase(std::unique(tiles.begin(), tiles.end()), tiles.end());
+    engine::ScratchList<SowingTile*> tiles(_spareTiles);
+    _plantingField->AllSowingTiles(*tiles);
+    std::sort(tiles->begin(), tiles->end());
+    tiles->erase(std::unique(tiles->begin(), tiles->end()), tiles->end());
+    _listening = true;
+    if (SubscribedTo(*tiles))
+        return;
     _tileSubscriptions.clear();
-    _tileSubscriptions.reserve(tiles.size());
-    for (SowingTile* tile : tiles)
+    _tileSubscriptions.reserve(tiles->size());
+    for (SowingTile* tile : *tiles)
         if (tile)
             _tileSubscriptions.push_back(tile->Interacted().Subscribe([this] { OnTileInteracted(); }));
+    _subscribedTiles.clear();
+    for (SowingTile* tile : *tiles)
+        _subscribedTiles.push_back(WeakRef(tile));
+}
+
+bool FieldState::SubscribedTo(const std::vector<SowingTile*>& tiles) const {
+    // Handles, not addresses: a tile made where a dead one was has not been subscribed to.
+    if (tiles.size() != _subscribedTiles.size())
+        return false;
+    for (size_t i = 0; i < tiles.size(); ++i)
+        if (_subscribedTiles[i].Get() != tiles[i] || !tiles[i])
+            return false;
+    return true;
 }
 
 // Saved before the sign, the tiles and the bot hear of the stage.
@@ -44,10 +62,12 @@ void FieldState::OnStateChosen() {
 }
 
 void FieldState::OnStateExit() {
-    _tileSubscriptions.clear();
+    _listening = false;
 }
 
 void FieldState::OnTileInteracted() {
+    if (!_listening)
+        return;
     const std::vector<SowingTile*>& tiles = _plantingField->SowingTiles;
     if (tiles.empty())
         return;

@@ -3,6 +3,7 @@
 // it in the level data, so a restart resumes there.
 #pragma once
 
+#include "engine/core/Handle.h"
 #include "engine/reactive/Subscription.h"
 #include "game/fields/IFieldState.h"
 
@@ -12,6 +13,7 @@ namespace furrow {
 
 class PlantingField;
 class ILevelData;
+class SowingTile;
 
 class FieldState : public IFieldState {
 public:
@@ -38,9 +40,15 @@ protected:
 
 private:
     void OnTileInteracted();
+    bool SubscribedTo(const std::vector<SowingTile*>& tiles) const;
 
     std::function<void()> _completed;
-    std::vector<engine::Subscription> _tileSubscriptions; // only while the stage is current
+    // Kept across the stage's turns (a cycle would subscribe to every tile three times over) and heard
+    // only while the stage is current; renewed when the field's tiles change.
+    std::vector<engine::Subscription> _tileSubscriptions;
+    std::vector<engine::Handle<SowingTile>> _subscribedTiles;
+    std::vector<SowingTile*> _spareTiles;
+    bool _listening = false;
 };
 
 } // namespace furrow

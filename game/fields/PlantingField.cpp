@@ -99,12 +99,17 @@ const engine::ReadOnlyReactiveProperty<IFieldState*>& PlantingField::CurrentStat
 }
 
 std::vector<SowingTile*> PlantingField::AllSowingTiles() const {
-    std::vector<SowingTile*> tiles = SowingTiles;
+    std::vector<SowingTile*> tiles;
+    AllSowingTiles(tiles);
+    return tiles;
+}
+
+void PlantingField::AllSowingTiles(std::vector<SowingTile*>& tiles) const {
+    tiles.assign(SowingTiles.begin(), SowingTiles.end());
     for (const ConnectingPlantingFieldConfig& config : ConnectedPlantingFieldConfigs)
         if (config.ConnectedPlantingField)
             tiles.insert(tiles.end(), config.ConnectedPlantingField->SowingTiles.begin(),
                          config.ConnectedPlantingField->SowingTiles.end());
-    return tiles;
 }
 
 // ---- farmer
@@ -171,14 +176,15 @@ void PlantingField::Connect(const std::vector<SowingTile*>& tiles,
                             const std::vector<TileAnimationConfig>& completeStageAnimationConfigs) {
     for (const TileAnimationConfig& group : appearAnimationConfigs)
         group.Reset();
-    PlayGroups(appearAnimationConfigs, _delay);
+    const std::size_t firstNew = _animationConfigs.size();
+    _animationConfigs.insert(_animationConfigs.end(), appearAnimationConfigs.begin(),
+                             appearAnimationConfigs.end());
+    PlayGroups(_animationConfigs, firstNew, _delay);
     for (SowingTile* tile : tiles)
         if (tile)
             tile->Refresh();
     SowingTiles.insert(SowingTiles.end(), tiles.begin(), tiles.end());
     Path.insert(Path.end(), path.begin(), path.end());
-    _animationConfigs.insert(_animationConfigs.end(), appearAnimationConfigs.begin(),
-                             appearAnimationConfigs.end());
     _completeStageAnimationConfigs.insert(_completeStageAnimationConfigs.end(),
                                           completeStageAnimationConfigs.begin(),
                                           completeStageAnimationConfigs.end());
@@ -187,12 +193,18 @@ void PlantingField::Connect(const std::vector<SowingTile*>& tiles,
 
 // ---- animation groups
 
-void PlantingField::PlayGroups(const std::vector<TileAnimationConfig>& groups, float stagger) {
+void PlantingField::PlayGroups(const std::vector<TileAnimationConfig>& groups, std::size_t first,
+                               float stagger) {
     if (!IsActiveAndEnabled())
         return;
-    for (std::size_t i = 0; i < groups.size(); ++i)
-        SceneObjectExtensions::InvokeWithDelay(*this, stagger * static_cast<float>(i),
-                                               [group = groups[i]] { group.Play(); });
+    // The group is found again when its turn comes, not copied: the calls are this field's own (they
+    // stop with it) and its lists only ever grow.
+    const std::vector<TileAnimationConfig>* configs = &groups;
+    for (std::size_t i = first; i < groups.size(); ++i)
+        SceneObjectExtensions::InvokeWithDelay(*this, stagger * static_cast<float>(i - first), [configs, i] {
+            if (i < configs->size())
+                (*configs)[i].Play();
+        });
 }
 
 void PlantingField::PlayAppearAnimation() {
@@ -200,13 +212,13 @@ void PlantingField::PlayAppearAnimation() {
         return;
     for (const TileAnimationConfig& group : _animationConfigs)
         group.Reset();
-    PlayGroups(_animationConfigs, _delay);
+    PlayGroups(_animationConfigs, 0, _delay);
 }
 
 void PlantingField::OnCurrentStateChanged(IFieldState* state) {
     // The first delivery only records the stage: nothing was completed yet.
     if (_activeState)
-        PlayGroups(_completeStageAnimationConfigs, _completeStageDelay);
+        PlayGroups(_completeStageAnimationConfigs, 0, _completeStageDelay);
     _activeState = state;
 }
 

@@ -52,6 +52,8 @@ public:
     bool IsInProcessing() const { return _isInProcessing; }
     // SowingTiles, then the tiles of every listed connected field, joined or not.
     std::vector<SowingTile*> AllSowingTiles() const;
+    // The same into `tiles` (replacing what it held).
+    void AllSowingTiles(std::vector<SowingTile*>& tiles) const;
 
     static void Describe(engine::ContentFields<PlantingField>& fields);
 
@@ -73,7 +75,9 @@ private:
     bool IsPlotPurchased(int index) const;
     void TryConnect();
     void PlayAppearAnimation();
-    void PlayGroups(const std::vector<TileAnimationConfig>& groups, float stagger);
+    // Plays groups[first..] one after another, `stagger` seconds apart; `groups` is one of this field's
+    // lists.
+    void PlayGroups(const std::vector<TileAnimationConfig>& groups, std::size_t first, float stagger);
     void OnCurrentStateChanged(IFieldState* state);
     bool IsBubbleShown() const;
 

@@ -25,12 +25,6 @@ Task<> AsyncExtensions::Lerp(std::function<void(float)> handler, float execution
     }
 }
 
-Task<> AsyncExtensions::InvokeWithDelay(float delay, std::function<void()> action, CancellationToken token) {
-    co_await engine::Delay(delay, token);
-    if (action)
-        action();
-}
-
 Task<> AsyncExtensions::MoveToPoint(engine::Transform& transform, Vec3 point, float movementSpeed,
                                     float rotationSpeed, CancellationToken token, Timing timing,
                                     bool isRevertedMovement) {

@@ -8,6 +8,7 @@
 #include "engine/task/TaskScheduler.h"
 
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 namespace furrow {
@@ -20,9 +21,24 @@ struct AsyncExtensions {
                                const engine::Curve* curve = nullptr, engine::CancellationToken token = {},
                                engine::Timing timing = engine::Timing::Update);
 
-    // Waits `delay` seconds of scaled game time, then calls `action` (never when cancelled first).
-    static engine::Task<> InvokeWithDelay(float delay, std::function<void()> action,
-                                          engine::CancellationToken token = {});
+    // Waits `delay` seconds of scaled game time, then calls `action` (never when cancelled first, nor
+    // when it is an empty function). The action lives in the task's pooled frame, not in a function
+    // object of its own: delayed calls run every frame of play.
+    template <class Action>
+    static engine::Task<> InvokeWithDelay(float delay, Action action, engine::CancellationToken token = {}) {
+        co_await engine::Delay(delay, token);
+        if (IsCallable(action))
+            action();
+    }
+
+    // False for an empty std::function (or function pointer); true for any other callable.
+    template <class Action>
+    static bool IsCallable(const Action& action) {
+        if constexpr (std::is_constructible_v<bool, const Action&>)
+            return static_cast<bool>(action);
+        else
+            return true;
+    }
 
     // Moves `transform` to `point` at `movementSpeed` units per second, turning toward the travel direction
     // (away from it when `isRevertedMovement`) at `rotationSpeed`. A failure or cancellation ends the move

@@ -11,8 +11,15 @@ namespace furrow {
 struct AsyncTokenUtil {
     // Cancels and drops the source held in `source` (if any), puts a new one there and returns its token.
     static engine::CancellationToken RefreshToken(std::unique_ptr<engine::CancellationSource>& source) {
-        CancelToken(source);
-        source = std::make_unique<engine::CancellationSource>();
+        if (!source) {
+            source = std::make_unique<engine::CancellationSource>();
+            return source->Token();
+        }
+        // The holder is kept for the new source: an activity restarted every frame allocates nothing.
+        auto old = std::move(source);
+        old->Cancel();
+        *old = engine::CancellationSource();
+        source = std::move(old);
         return source->Token();
     }
 

@@ -21,6 +21,14 @@ void SubscribersContainer::FreeSubscribers(Key key) {
         list.clear();
         for (engine::Subscription& handle : handles)
             handle.Dispose();
+        // The list's room is kept for the next subscriptions (owners subscribe again on every enable);
+        // found again, as a handler may have added an owner meanwhile.
+        handles.clear();
+        for (auto& [again, kept] : _subscribeMap)
+            if (again == key && kept.empty()) {
+                kept.swap(handles);
+                break;
+            }
         return;
     }
 }
@@ -31,6 +39,12 @@ void SubscribersContainer::FreeAllSubscribers() {
     for (auto& entry : all)
         for (engine::Subscription& handle : entry.second)
             handle.Dispose();
+    // Nothing subscribed meanwhile: the owners keep their emptied lists' room for the next subscriptions.
+    if (_subscribeMap.empty()) {
+        for (auto& entry : all)
+            entry.second.clear();
+        _subscribeMap = std::move(all);
+    }
 }
 
 bool SubscribersContainer::IsEmpty() const {

@@ -1,10 +1,14 @@
 #include "tools/alloccount/AllocationCounter.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <execinfo.h>
+#include <mutex>
 #include <new>
 #include <unistd.h>
+#include <utility>
 
 namespace furrow::alloccount {
 
@@ -13,39 +17,57 @@ namespace {
 std::atomic<long> g_count{0};
 std::atomic<int> g_scopes{0};
 
-// Fixed storage: the tracer itself must not allocate.
-constexpr int kTraces = 48;
-constexpr int kDepth = 14;
-void* g_traces[kTraces][kDepth];
-int g_traceDepth[kTraces];
-std::atomic<int> g_traceCount{0};
+// Fixed storage: the tracer itself must not allocate. Stacks that share their innermost kKey frames
+// count as one (the callers further out vary too much to group by), kept once with their count.
+constexpr int kStacks = 256;
+constexpr int kDepth = 16;
+constexpr int kKey = 7;
+struct KeptStack {
+    void* frames[kDepth];
+    int depth;
+    long count;
+};
+KeptStack g_stacks[kStacks];
+int g_stackCount = 0;
+long g_untraced = 0; // allocations whose stack did not fit the table
 thread_local bool t_inTrace = false;
 
-// FURROW_ALLOC_TRACE=N keeps every Nth allocation (1 when no number is given), so a long run's
-// traces sample all of it rather than its first moments.
-long TraceStride() {
-    static const long stride = [] {
-        const char* value = std::getenv("FURROW_ALLOC_TRACE");
-        if (!value)
-            return 0L;
-        const long n = std::atol(value);
-        return n > 0 ? n : 1L;
-    }();
-    return stride;
+bool TracingOn() {
+    static const bool on = std::getenv("FURROW_ALLOC_TRACE") != nullptr;
+    return on;
 }
-std::atomic<long> g_seen{0};
+
+void Keep(void* const* frames, int depth) {
+    for (int i = 0; i < g_stackCount; ++i) {
+        KeptStack& kept = g_stacks[i];
+        const int key = std::min(depth, kKey);
+        if (std::min(kept.depth, kKey) == key && std::memcmp(kept.frames, frames, sizeof(void*) * key) == 0) {
+            ++kept.count;
+            return;
+        }
+    }
+    if (g_stackCount == kStacks) {
+        ++g_untraced;
+        return;
+    }
+    KeptStack& kept = g_stacks[g_stackCount++];
+    std::memcpy(kept.frames, frames, sizeof(void*) * depth);
+    kept.depth = depth;
+    kept.count = 1;
+}
 
 void Counted() {
     g_count.fetch_add(1, std::memory_order_relaxed);
-    if (g_scopes.load(std::memory_order_relaxed) == 0 || t_inTrace || !TraceStride())
-        return;
-    if (g_seen.fetch_add(1) % TraceStride() != 0)
-        return;
-    int slot = g_traceCount.fetch_add(1);
-    if (slot >= kTraces)
+    if (g_scopes.load(std::memory_order_relaxed) == 0 || t_inTrace || !TracingOn())
         return;
     t_inTrace = true;
-    g_traceDepth[slot] = backtrace(g_traces[slot], kDepth);
+    void* frames[kDepth];
+    const int depth = backtrace(frames, kDepth);
+    static std::mutex lock; // benchmark threads may allocate too
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        Keep(frames, depth);
+    }
     t_inTrace = false;
 }
 
@@ -79,15 +101,27 @@ AllocationScope::~AllocationScope() {
 }
 
 void PrintAllocationTraces(std::FILE* out) {
-    const int count = g_traceCount.load() < kTraces ? g_traceCount.load() : kTraces;
+    if (g_stackCount == 0)
+        return;
+    // Most frequent first; a plain selection sort keeps the printing free of allocations.
+    int order[kStacks];
+    for (int i = 0; i < g_stackCount; ++i)
+        order[i] = i;
+    for (int i = 0; i < g_stackCount; ++i)
+        for (int j = i + 1; j < g_stackCount; ++j)
+            if (g_stacks[order[j]].count > g_stacks[order[i]].count)
+                std::swap(order[i], order[j]);
     std::fflush(out);
-    for (int i = 0; i < count; ++i) {
-        std::fprintf(out, "allocation %d:\n", i);
+    for (int i = 0; i < g_stackCount; ++i) {
+        const KeptStack& kept = g_stacks[order[i]];
+        std::fprintf(out, "allocation stack %d: %ld allocations\n", i, kept.count);
         std::fflush(out);
         t_inTrace = true;
-        backtrace_symbols_fd(g_traces[i], g_traceDepth[i], fileno(out));
+        backtrace_symbols_fd(const_cast<void* const*>(kept.frames), kept.depth, fileno(out));
         t_inTrace = false;
     }
+    if (g_untraced)
+        std::fprintf(out, "%ld more allocations from stacks that did not fit the table\n", g_untraced);
 }
 
 } // namespace furrow::alloccount

@@ -1,8 +1,9 @@
 // A count of heap allocations, for the benchmark and the test that keep a steady frame from
 // allocating. Linking this library replaces the global operator new/delete of the whole program
 // (they count, then call malloc/free), so only test and benchmark executables link it.
-// With FURROW_ALLOC_TRACE=N in the environment, every Nth allocation made while counting is also kept
-// as a call stack (the first few dozen) and printed by PrintAllocationTraces, to find where they come from.
+// With FURROW_ALLOC_TRACE set in the environment, the call stack of every allocation made while counting
+// is kept (each distinct stack once, with its count) and printed by PrintAllocationTraces, most frequent
+// first, to find where they come from. Frames print as binary+offset: `addr2line -f -C -e BINARY 0xOFFSET`.
 #pragma once
 
 #include <cstdio>
@@ -25,7 +26,7 @@ private:
     long _start;
 };
 
-// The call stacks kept while a scope was open (nothing unless FURROW_ALLOC_TRACE is set).
+// The call stacks kept while a scope was open, with counts (nothing unless FURROW_ALLOC_TRACE is set).
 void PrintAllocationTraces(std::FILE* out);
 
 } // namespace furrow::alloccount

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace furrow::autoplay {
 
@@ -28,6 +29,9 @@ public:
     // Plays until the bot's activity is `activity` (true) or it ends or `maxFrames` pass (false).
     bool PlayUntil(const std::string& activity, long maxFrames);
     void Frame();
+    // Hands the game to `bot` from the next frame on (a second run of a script on a game the first
+    // one has warmed up).
+    void StartBot(std::unique_ptr<Autoplay> bot) { _bot = std::move(bot); }
 
     Game& GetGame() { return *_game; }
     Autoplay& Bot() { return *_bot; }

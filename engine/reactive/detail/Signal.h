@@ -1,6 +1,9 @@
 // Internal: the handler list behind every observable. No compatibility promise.
 #pragma once
 
+#include "engine/base/BlockPool.h"
+#include "engine/base/Scratch.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -124,27 +127,33 @@ private:
     struct Slot {
         std::uint64_t id; // 0 once disconnected
         Handler handler;
+
+        // Subscriptions come and go with components enabling: slots are recycled blocks.
+        static void* operator new(std::size_t size) { return PoolAllocate(size); }
+        static void operator delete(void* slot, std::size_t size) noexcept { PoolFree(slot, size); }
     };
 
     void EndEmission() {
         if (--_emitting == 0 && _hasDead) {
             _hasDead = false;
-            std::vector<std::unique_ptr<Slot>> dead;
+            // The dead are held in a kept list (a handler dropping its subscription is common).
+            ScratchList<std::unique_ptr<Slot>> dead(_spareDead);
             std::size_t kept = 0;
             for (auto& slot : _slots) {
                 if (slot->id == 0)
-                    dead.push_back(std::move(slot));
+                    dead->push_back(std::move(slot));
                 else if (&_slots[kept++] != &slot)
                     _slots[kept - 1] = std::move(slot);
             }
             _slots.resize(kept);
-            dead.clear(); // may re-enter Disconnect through captured subscriptions; the list is consistent
-                          // now
+            dead->clear(); // may re-enter Disconnect through captured subscriptions; the list is consistent
+                           // now
         }
         Release();
     }
 
     std::vector<std::unique_ptr<Slot>> _slots;
+    std::vector<std::unique_ptr<Slot>> _spareDead;
     std::uint64_t _nextId = 1;
     int _emitting = 0;
     int _live = 0;

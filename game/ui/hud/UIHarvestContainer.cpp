@@ -125,6 +125,60 @@ UIHarvestItem* UIHarvestContainer::TargetFor(HarvestType type) const {
     return _harvestItems.empty() ? nullptr : _harvestItems.front().Get();
 }
 
+struct UIHarvestContainer::IconFlight {
+    Handle<engine::UiImage> icon;
+    std::shared_ptr<engine::Tween> tween;
+    Vec2 from{0.0f};
+    Handle<RectTransform> flyPoint;
+    std::function<void()> callback;
+};
+
+UIHarvestContainer::UIHarvestContainer() = default;
+UIHarvestContainer::~UIHarvestContainer() = default;
+
+UIHarvestContainer::IconFlight* UIHarvestContainer::FlightOf(engine::UiImage& icon, RectTransform& iconRect) {
+    for (const auto& flight : _flights)
+        if (flight->icon.Get() == &icon && flight->tween)
+            return flight.get();
+    auto made = std::make_unique<IconFlight>();
+    IconFlight* flight = made.get();
+    flight->icon = WeakRef(&icon);
+    // The flight's own fields are read at each replay; `self` keeps a tween that outlives this
+    // container (the manager holds it) from reading them.
+    Handle<UIHarvestContainer> self = WeakRef(this);
+    auto tween = engine::ComponentTo<float>(
+        *_tweens, iconRect, [](const RectTransform&) { return 0.0f; },
+        [self, flight](RectTransform& rect, float t) {
+            if (!self || !flight->flyPoint)
+                return;
+            // The counter is chased, not its place at take-off: the row moves when a new crop's
+            // counter shows.
+            const std::optional<engine::UiCameraView> camera = CameraOf(*flight->flyPoint);
+            PlaceAtScreenPoint(
+                rect, flight->from +
+                          (flight->flyPoint->ScreenPosition(camera ? &*camera : nullptr) - flight->from) * t);
+        },
+        1.0f, FlightDuration);
+    tween->OnComplete([self, flight, audio = _audioManager] {
+        if (!self)
+            return;
+        // The manager lives for the whole process.
+        if (audio)
+            audio->Play2DSound(SoundType::HarvestCollected);
+        std::function<void()> callback = std::move(flight->callback);
+        flight->callback = nullptr;
+        if (callback)
+            callback();
+        if (engine::UiImage* image = flight->icon.Get())
+            image->Object().SetActive(false);
+    });
+    tween->SetAutoKill(false);
+    tween->Pause();
+    flight->tween = tween;
+    _flights.push_back(std::move(made));
+    return flight;
+}
+
 void UIHarvestContainer::Visualise(HarvestType type, engine::Vec3 position, std::function<void()> callback) {
     engine::UiImage* icon = FreeIcon();
     UIHarvestItem* target = TargetFor(type);
@@ -139,28 +193,13 @@ void UIHarvestContainer::Visualise(HarvestType type, engine::Vec3 position, std:
         return;
     }
     icon->Object().SetActive(true);
-    // The counter is chased, not its place at take-off: the row moves when a new crop's counter shows.
-    const Vec2 from(position);
-    PlaceAtScreenPoint(*iconRect, from);
-    engine::ComponentTo<float>(
-        *_tweens, *iconRect, [](const RectTransform&) { return 0.0f; },
-        [from, flyPoint = WeakRef(flyPoint)](RectTransform& rect, float t) {
-            if (!flyPoint)
-                return;
-            const std::optional<engine::UiCameraView> camera = CameraOf(*flyPoint);
-            PlaceAtScreenPoint(rect,
-                               from + (flyPoint->ScreenPosition(camera ? &*camera : nullptr) - from) * t);
-        },
-        1.0f, FlightDuration)
-        ->OnComplete([icon = WeakRef(icon), audio = _audioManager, callback = std::move(callback)] {
-            // The manager lives for the whole process.
-            if (audio)
-                audio->Play2DSound(SoundType::HarvestCollected);
-            if (callback)
-                callback();
-            if (icon)
-                icon->Object().SetActive(false);
-        });
+    IconFlight* flight = FlightOf(*icon, *iconRect);
+    flight->from = Vec2(position);
+    flight->flyPoint = WeakRef(flyPoint);
+    flight->callback = std::move(callback);
+    PlaceAtScreenPoint(*iconRect, flight->from);
+    flight->tween->Rewind(true);
+    flight->tween->Play();
 }
 
 } // namespace furrow

@@ -18,6 +18,7 @@
 #include "game/ui/hud/UIHarvestItem.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,8 @@ public:
     // Seconds an icon takes to reach its counter.
     static constexpr float FlightDuration = 1.0f;
 
-    UIHarvestContainer() = default;
+    UIHarvestContainer();
+    ~UIHarvestContainer() override;
 
     void Construct(engine::Container& diContainer, GlobalData& globalData, HarvestSettings& harvestSettings,
                    engine::TweenManager& tweens, AudioManager* audioManager);
@@ -59,8 +61,11 @@ public:
 
 protected:
 private:
+    struct IconFlight;
     engine::UiImage* FreeIcon();
     UIHarvestItem* TargetFor(HarvestType type) const;
+    // The icon's flight, its tween built the first time the icon flies and replayed after.
+    IconFlight* FlightOf(engine::UiImage& icon, engine::RectTransform& iconRect);
 
     engine::TemplateRef _harvestItemTemplate;
     engine::Handle<engine::SceneObject> _harvestItemPrototype;
@@ -72,6 +77,7 @@ private:
     engine::TweenManager* _tweens = nullptr;
     AudioManager* _audioManager = nullptr;
     std::vector<engine::Handle<UIHarvestItem>> _harvestItems;
+    std::vector<std::unique_ptr<IconFlight>> _flights;
 };
 
 // Places `rect` so its pivot sits on the screen point `screen` (pixels, y down); false when the point
