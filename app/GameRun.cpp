@@ -16,14 +16,16 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiDraw.h"
-#include "game/frame/LevelFlowController.h"
 #include "game/frame/startup/Game.h"
 #include "game/services/GraphicsQualitySettings.h"
+#include "game/ui/Window.h"
+#include "game/ui/hud/MainWindow.h"
 
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <optional>
 
 namespace furrow::app {
 namespace {
@@ -79,6 +81,13 @@ int RunGame(const Options& options) {
     RenderQualitySettings quality;
     quality.SetShadowResolution(graphicsQuality->ShadowMapSize);
     gameOptions.services.qualitySettings = &quality;
+    // The content check and the font's bake run beside the window's opening: the content library is
+    // left alone until Boot, which waits for the check.
+    Game game(gameOptions);
+    game.ValidateAside();
+    std::optional<FontBake> fontBake;
+    if (!options.headless)
+        fontBake.emplace((gameOptions.dataDir / "font-atlas.cache").string());
     std::unique_ptr<engine::Application> app =
         options.headless ? engine::CreateHeadlessApplication() : engine::CreateWindowedApplication();
     engine::AppConfig config;
@@ -91,7 +100,6 @@ int RunGame(const Options& options) {
     }
     engine::LogInfo("startup: window open after " + sinceStart() + " ms");
 
-    Game game(gameOptions);
     if (options.fixedDt || app->IsHeadless())
         game.Loop().SetFixedFrameDelta(options.fixedDt.value_or(1.0f / 60.0f));
     // Before the first scene: render components find the world through the scene manager.
@@ -104,7 +112,7 @@ int RunGame(const Options& options) {
     engine::UiDrawPass uiPass;
     std::unique_ptr<Graphics> graphics;
     if (!app->IsHeadless()) {
-        graphics = StartGraphics(resources);
+        graphics = StartGraphics(resources, fontBake ? &*fontBake : nullptr);
         if (!graphics)
             return 2;
         game.DebugPanel().InitializeRenderer(graphics->renderer->IsGles());
@@ -121,8 +129,12 @@ int RunGame(const Options& options) {
             ShowErrorScreen(*app, *graphics, failure.what(), options);
         return 1;
     }
-    auto announceMainWindow = game.Container().Resolve<LevelFlowController>().Loaded().Subscribe(
-        [&] { engine::LogInfo("startup: the main window after " + sinceStart() + " ms"); });
+    // The start's figure: the first frame on screen with the main window shown (under the loading
+    // screen until its authored hold ends).
+    bool mainWindowShown = false;
+    auto watchMainWindow = Window::Shown().Subscribe([&](Window& window) {
+        mainWindowShown = mainWindowShown || dynamic_cast<MainWindow*>(&window) != nullptr;
+    });
     AutoplayHook autoplay;
     if (!autoplay.Start(options, game, error)) {
         std::fprintf(stderr, "furrow: %s\n", error.c_str());
@@ -156,6 +168,12 @@ int RunGame(const Options& options) {
         game.DebugPanel().Frame(input, screenSize(), game.Loop().GetTime().unscaledDeltaTime);
         if (!game.DebugPanel().WantsPointer())
             events.Process(input);
+    };
+    run.presented = [&, announced = 0](const engine::FrameInfo& info) mutable {
+        if (info.index == 0)
+            engine::LogInfo("startup: the first frame after " + sinceStart() + " ms");
+        if (mainWindowShown && !announced++)
+            engine::LogInfo("startup: the main window after " + sinceStart() + " ms");
     };
     engine::RenderFrame frame;
     AttachWebProbe(game, frame); // the browser build's test reads the game through it; elsewhere nothing

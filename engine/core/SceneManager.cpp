@@ -5,6 +5,7 @@
 #include "engine/core/Inject.h"
 
 #include <algorithm>
+#include <chrono>
 #include <stdexcept>
 #include <utility>
 
@@ -111,7 +112,12 @@ void SceneManager::StepLoads() {
         SceneLoadOperation& op = *holder;
         if (op._isDone)
             continue;
-        for (int i = 0; i < _stepsPerFrame && op._done < op._total; ++i) {
+        const auto began = std::chrono::steady_clock::now();
+        const auto withinBudget = [&] {
+            return std::chrono::duration<float>(std::chrono::steady_clock::now() - began).count() <
+                   _loadBudget;
+        };
+        for (int i = 0; (i < _stepsPerFrame || withinBudget()) && op._done < op._total; ++i) {
             try {
                 op._recipe.steps[op._done](*op._scene);
             } catch (const std::exception& e) {

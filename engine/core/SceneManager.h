@@ -79,6 +79,9 @@ public:
     void UnloadScene(Scene& scene);
     // How many recipe steps a loading scene may run per frame.
     void SetLoadStepsPerFrame(int steps) { _stepsPerFrame = steps < 1 ? 1 : steps; }
+    // With a budget, a loading scene goes on past that count while its steps this frame have taken
+    // less than `seconds` (behind a loading screen a longer frame is worth fewer of them); 0: count only.
+    void SetLoadBudget(float seconds) { _loadBudget = seconds > 0 ? seconds : 0; }
 
     // Moves a root object (or the root of a child's tree) into the persistent scene.
     void DontDestroyOnLoad(SceneObject& object);
@@ -148,6 +151,7 @@ private:
     std::vector<Handle<Component>> _destroyComponents;
     std::vector<std::unique_ptr<SceneLoadOperation>> _loads;
     int _stepsPerFrame = 4;
+    float _loadBudget = 0;
 };
 
 } // namespace engine

@@ -39,6 +39,8 @@ struct Application::Frame {
         if (!app.IsHeadless() && options.render)
             options.render(info);
         app.Present();
+        if (options.presented)
+            options.presented(info);
         ++frames;
         return true;
     }

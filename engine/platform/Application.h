@@ -40,6 +40,8 @@ struct RunOptions {
     std::function<void(Input&)> afterEvents;
     // After the tick, before presenting: build and draw the frame (never called headless).
     std::function<void(const FrameInfo&)> render;
+    // After the frame is presented (headless too): what a player has been shown is on screen now.
+    std::function<void(const FrameInfo&)> presented;
     // Pace frames to AppConfig::targetFps. Unset: windowed runs pace, headless runs go flat out.
     std::optional<bool> pace;
 };

@@ -1,5 +1,7 @@
 #include "engine/render/Font.h"
 
+#include "engine/base/Aside.h"
+
 #include <stb_truetype.h>
 
 #include <algorithm>
@@ -56,9 +58,36 @@ bool LooksLikeFont(const std::vector<unsigned char>& d) {
     return true;
 }
 
+// One glyph's distance field, or nothing when the font lacks the code point (except '?', the stand-in).
+struct BakedGlyph {
+    Glyph glyph;
+    unsigned char* sdf = nullptr;
+    int w = 0, h = 0;
+    bool present = false;
+};
+
+BakedGlyph BakeGlyph(const stbtt_fontinfo& info, float scale, uint32_t cp) {
+    BakedGlyph b;
+    const int glyphIndex = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
+    if (glyphIndex == 0 && cp != '?')
+        return b;
+    b.present = true;
+    b.glyph.codepoint = cp;
+    int advance = 0, lsb = 0;
+    stbtt_GetGlyphHMetrics(&info, glyphIndex, &advance, &lsb);
+    b.glyph.advance = advance * scale;
+    const int padding = static_cast<int>(Font::kSdfPadding);
+    const float distScale = 128.0f / Font::kSdfPadding; // the field spans ±padding pixels around the edge
+    int xoff = 0, yoff = 0;
+    b.sdf = stbtt_GetGlyphSDF(&info, scale, glyphIndex, padding, 128, distScale, &b.w, &b.h, &xoff, &yoff);
+    b.glyph.offset = Vec2(xoff, yoff);
+    b.glyph.size = Vec2(b.w, b.h);
+    return b;
+}
+
 } // namespace
 
-std::unique_ptr<Font> Font::Load(const std::string& path, RenderResources* resources, std::string& error) {
+std::unique_ptr<Font> Font::Open(const std::string& path, std::string& error) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         error = "cannot open font " + path;
@@ -78,31 +107,31 @@ std::unique_ptr<Font> Font::Load(const std::string& path, RenderResources* resou
     font->_ascent = ascent * impl.scale;
     font->_descent = descent * impl.scale;
     font->_lineGap = (ascent - descent + gap) * impl.scale;
+    return font;
+}
 
-    struct Baked {
-        Glyph glyph;
-        unsigned char* sdf = nullptr;
-        int w = 0, h = 0;
-    };
-    std::vector<Baked> baked;
-    const int padding = static_cast<int>(kSdfPadding);
-    const float distScale = 128.0f / kSdfPadding; // the field spans ±padding pixels around the edge
-    for (uint32_t cp : BakedCodepoints()) {
-        int glyphIndex = stbtt_FindGlyphIndex(&impl.info, static_cast<int>(cp));
-        if (glyphIndex == 0 && cp != '?')
-            continue;
-        Baked b;
-        b.glyph.codepoint = cp;
-        int advance = 0, lsb = 0;
-        stbtt_GetGlyphHMetrics(&impl.info, glyphIndex, &advance, &lsb);
-        b.glyph.advance = advance * impl.scale;
-        int xoff = 0, yoff = 0;
-        b.sdf = stbtt_GetGlyphSDF(&impl.info, impl.scale, glyphIndex, padding, 128, distScale, &b.w, &b.h,
-                                  &xoff, &yoff);
-        b.glyph.offset = Vec2(xoff, yoff);
-        b.glyph.size = Vec2(b.w, b.h);
-        baked.push_back(b);
-    }
+std::unique_ptr<Font> Font::Load(const std::string& path, RenderResources* resources, std::string& error) {
+    std::unique_ptr<Font> font = Open(path, error);
+    if (!font)
+        return nullptr;
+    font->Bake();
+    if (resources)
+        font->AddAtlasTo(*resources);
+    return font;
+}
+
+void Font::Bake() {
+    Impl& impl = *_impl;
+    // Each glyph's field is independent and the slowest part of the start: baked two at a time (the
+    // window opens beside it, and more threads only slow that down).
+    const std::vector<uint32_t> codepoints = BakedCodepoints();
+    std::vector<BakedGlyph> slots(codepoints.size());
+    ParallelFor(
+        codepoints.size(), [&](size_t i) { slots[i] = BakeGlyph(impl.info, impl.scale, codepoints[i]); }, 2);
+    std::vector<BakedGlyph> baked;
+    for (BakedGlyph& b : slots)
+        if (b.present)
+            baked.push_back(b);
 
     // Shelf packing, tallest first, into a 1024-wide atlas as tall as it needs to be.
     const int atlasWidth = 1024;
@@ -126,23 +155,40 @@ std::unique_ptr<Font> Font::Load(const std::string& path, RenderResources* resou
     while (atlasHeight < y + shelf + 1)
         atlasHeight *= 2;
 
-    font->_atlasImage = Image(atlasWidth, atlasHeight, 1);
+    _atlasImage = Image(atlasWidth, atlasHeight, 1);
     for (size_t i = 0; i < baked.size(); ++i) {
-        Baked& b = baked[i];
+        BakedGlyph& b = baked[i];
         int px = static_cast<int>(placement[i].x), py = static_cast<int>(placement[i].y);
         for (int row = 0; row < b.h; ++row)
-            std::copy(b.sdf + row * b.w, b.sdf + (row + 1) * b.w, font->_atlasImage.At(px, py + row));
+            std::copy(b.sdf + row * b.w, b.sdf + (row + 1) * b.w, _atlasImage.At(px, py + row));
         b.glyph.uv0 = Vec2(px, py) / Vec2(atlasWidth, atlasHeight);
         b.glyph.uv1 = Vec2(px + b.w, py + b.h) / Vec2(atlasWidth, atlasHeight);
         if (b.sdf)
             stbtt_FreeSDF(b.sdf, nullptr);
-        font->_glyphs.push_back(b.glyph);
+        _glyphs.push_back(b.glyph);
     }
-    std::sort(font->_glyphs.begin(), font->_glyphs.end(),
+    std::sort(_glyphs.begin(), _glyphs.end(),
               [](const Glyph& a, const Glyph& b) { return a.codepoint < b.codepoint; });
-    if (resources)
-        font->_atlas = resources->AddTexture(font->_atlasImage, {true, false, false});
-    return font;
+}
+
+uint64_t Font::SourceHash() const {
+    // FNV-1a over what the bake depends on: the font's bytes, its size and padding, the code points.
+    uint64_t hash = 14695981039346656037ull;
+    auto mix = [&hash](const void* data, size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i)
+            hash = (hash ^ bytes[i]) * 1099511628211ull;
+    };
+    mix(_impl->data.data(), _impl->data.size());
+    const float settings[] = {kBakeSize, kSdfPadding};
+    mix(settings, sizeof settings);
+    const std::vector<uint32_t> codepoints = BakedCodepoints();
+    mix(codepoints.data(), codepoints.size() * sizeof(uint32_t));
+    return hash;
+}
+
+void Font::AddAtlasTo(RenderResources& resources) {
+    _atlas = resources.AddTexture(_atlasImage, {true, false, false});
 }
 
 const Glyph& Font::Find(uint32_t codepoint) const {

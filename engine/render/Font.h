@@ -1,7 +1,8 @@
 // engine/render/Font: a TrueType font baked once into a signed-distance atlas (stb_truetype), so one
 // atlas draws crisp text at any size, with outlines, on screen or in the world.
 // Owns glyph metrics, layout and measurement; the atlas texture is registered in RenderResources.
-// Load at start-up (baking takes tens of milliseconds); measuring and layout are cheap, any phase.
+// Load at start-up (baking takes tens of milliseconds, spread over a few threads); measuring and layout are
+// cheap, any phase.
 #pragma once
 
 #include "engine/render/RenderResources.h"
@@ -34,10 +35,19 @@ public:
     static constexpr float kSdfPadding = 8.0f;
 
     // Null (with `error` set) when the file cannot be read or is not a font. With `resources`, the
-    // atlas becomes a texture there (Atlas()); without, the font only measures.
+    // atlas becomes a texture there (Atlas()); without, the font only measures until AddAtlasTo. Safe
+    // off the main thread without `resources` (the start bakes it while the window opens).
     static std::unique_ptr<Font> Load(const std::string& path, RenderResources* resources,
                                       std::string& error);
+    // Load, with the baked atlas kept in `cacheFile`: read back from there when it was baked from the
+    // same font file with the same settings and is whole; else baked afresh and the file rewritten. A
+    // damaged or foreign file only costs the bake; a file that cannot be written is told in
+    // `cacheProblem` (the font is fine). Safe off the main thread, like Load without resources.
+    static std::unique_ptr<Font> LoadCached(const std::string& path, const std::string& cacheFile,
+                                            std::string& error, std::string* cacheProblem = nullptr);
     ~Font();
+    // Registers the baked atlas as a texture of `resources` (main thread).
+    void AddAtlasTo(RenderResources& resources);
 
     float LineHeight(float pixelSize) const { return _lineGap * pixelSize / kBakeSize; }
     float Ascent(float pixelSize) const { return _ascent * pixelSize / kBakeSize; }
@@ -60,6 +70,13 @@ public:
 
 private:
     Font();
+    // The font file read and parsed, metrics set, nothing baked. Null (with `error`) when it is no font.
+    static std::unique_ptr<Font> Open(const std::string& path, std::string& error);
+    void Bake();
+    // The cache file's bytes for this font, and reading them back (false: not this font's, or damaged).
+    std::vector<unsigned char> BakedBytes() const;
+    bool RestoreBaked(const std::vector<unsigned char>& bytes);
+    uint64_t SourceHash() const;
     struct Impl;
     std::unique_ptr<Impl> _impl;
     std::vector<Glyph> _glyphs; // sorted by code point

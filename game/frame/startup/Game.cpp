@@ -17,9 +17,16 @@ Game::Game(GameOptions options)
     : _options(std::move(options)), _content(_options.contentDir, Registered(_registry)), _scenes(_loop),
       _tasks(_loop), _physics(_scenes), _navigation(_scenes), _random(_options.seed) {
     _tweens.Attach(_loop);
+    // Scenes load behind the loading screen or a fade: fewer, longer frames bring the level sooner
+    // than a fixed few steps each (every frame on screen costs its drawing too).
+    _scenes.SetLoadBudget(0.05f);
 }
 
 Game::~Game() {
+    try {
+        _validation.Wait(); // a game that never booted: what the check found no longer matters
+    } catch (...) {
+    }
     Shutdown();
     if (_tickHandler >= 0)
         _loop.RemoveHandler(_tickHandler);
@@ -29,12 +36,22 @@ Game::~Game() {
     _tweens.Detach();
 }
 
+void Game::ValidateAside() {
+    if (_booted || _validatedAside)
+        return;
+    _validation = engine::AsideJob([this] { ValidateContent(_content, _options.startScene); });
+    _validatedAside = true;
+}
+
 void Game::Boot() {
     if (_booted)
         return;
     _booted = true;
     // All of it before anything is built: broken content stops the game here, not halfway into a level.
-    ValidateContent(_content, _options.startScene);
+    if (_validatedAside)
+        _validation.Wait();
+    else
+        ValidateContent(_content, _options.startScene);
     _audio.Open();
     std::unique_ptr<ProjectContextInstaller> installer = _content.LoadSettings<ProjectContextInstaller>();
     ProjectContextInstaller::Environment environment;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/audio/Audio.h"
+#include "engine/base/Aside.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/SceneManager.h"
@@ -43,6 +44,9 @@ public:
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
+    // Starts the content check of Boot on a thread beside the caller, who leaves this game alone until
+    // Boot (which waits for it and throws what it found). Without threads it runs in Boot as before.
+    void ValidateAside();
     // Opens the sound device (a machine without one runs silent), installs the project container from
     // content/settings/ProjectContextInstaller.json, starts it (the profile objects load their records)
     // and begins loading the start-up scene. Throws
@@ -89,6 +93,9 @@ private:
     int _audioHandler = -1;
     bool _booted = false;
     bool _shutDown = false;
+    bool _validatedAside = false;
+    // Last: it reads the content library until it is waited for.
+    engine::AsideJob _validation;
 };
 
 } // namespace furrow

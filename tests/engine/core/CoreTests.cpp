@@ -378,6 +378,27 @@ TEST_F(Lifecycle, SceneLoadsOverFramesThenReplacesTheOldOneButKeepsPersistentObj
     EXPECT_NE(scenes.ActiveScene()->Find("Obj5"), nullptr);
 }
 
+TEST_F(Lifecycle, LoadBudgetRunsStepsPastTheCountWhileTimeIsLeft) {
+    auto loadOf = [](std::string name) {
+        SceneRecipe recipe;
+        for (int i = 0; i < 5; ++i)
+            recipe.steps.push_back([i](Scene& s) { s.CreateObject("Step" + std::to_string(i)); });
+        return std::pair(std::move(name), std::move(recipe));
+    };
+    scenes.SetLoadStepsPerFrame(1);
+    scenes.SetLoadBudget(60.0f); // far more than five empty steps take
+    auto [name, recipe] = loadOf("Quick");
+    SceneLoadOperation& quick = scenes.LoadSceneAsync(name, std::move(recipe));
+    Frame();
+    EXPECT_TRUE(quick.IsDone()) << "the whole scene fits in one frame's budget";
+
+    scenes.SetLoadBudget(0.0f);
+    auto [countedName, countedRecipe] = loadOf("Counted");
+    SceneLoadOperation& counted = scenes.LoadSceneAsync(countedName, std::move(countedRecipe));
+    Frame();
+    EXPECT_NEAR(counted.Progress(), 0.2f, 1e-6) << "without a budget the count alone rules";
+}
+
 TEST_F(Lifecycle, FailingSceneStepReportsErrorAndKeepsCurrentScene) {
     testing_support::LogCapture log;
     scene.CreateObject("Stay");
