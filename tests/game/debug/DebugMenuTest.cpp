@@ -235,8 +235,10 @@ TEST(DebugMenu, TheHotKeysFinishReloadAndStepBackALevel) {
     testing_support::TempDir dir;
     DebugMenuGame g(dir.Path());
     g.Progress().SetLevelIndex(2);
+    // A load may finish within the key's own two frames: count from before the press.
+    const int before = g.loads;
     g.Press(engine::Key::X);
-    ASSERT_TRUE(g.Reloaded()) << "X reloads";
+    ASSERT_TRUE(g.RunUntil([&] { return g.loads > before; }, 30)) << "X reloads";
     g.flow->Start();
     g.Press(engine::Key::Z);
     EXPECT_EQ(g.Progress().LevelIndex(), 3) << "Z finishes the day";
