@@ -1,5 +1,6 @@
-// What every audio backend shares: clips made in code, the spatial mix, voice bookkeeping and the
-// components. The device itself is AudioSdl.cpp on the desktop and AudioOpenAl.cpp in the browser.
+// What every audio backend shares: clips made in code, the spatial mix and the components (the voice
+// bookkeeping is AudioVoices.cpp). The device itself is AudioSdl.cpp on the desktop and AudioOpenAl.cpp
+// in the browser.
 #include "engine/audio/Audio.h"
 
 #include "engine/core/SceneObject.h"

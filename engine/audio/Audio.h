@@ -103,11 +103,24 @@ private:
         Vec3 position{0};
         float volume = 1, minDistance = 2, maxDistance = 40;
     };
+    // ---- the voice bookkeeping every backend shares (AudioVoices.cpp)
     VoiceId Start(AudioClip& clip, int channel, float volume, float pitch, bool loop = false);
     // A free channel of the flat group, else its oldest one-shot; -1 when every one loops.
     int FlatChannel() const;
+    // A free positioned channel, else the oldest.
+    int PositionedChannel() const;
     void Pan(int channel);
     bool Current(VoiceId voice) const;
+
+    // ---- what each backend does to one channel (AudioSdl.cpp, AudioOpenAl.cpp)
+    // Plays `clip` from its start (volume 0..1, pitch 0.25..4); false when the backend cannot.
+    bool PlayOnChannel(AudioClip& clip, int channel, float volume, float pitch, bool loop);
+    bool ChannelPlaying(int channel) const;
+    void HaltChannel(int channel);
+    // Straight ahead, unattenuated (flat sounds).
+    void CentreChannel(int channel);
+    // `angle` as SpatialMix has it, `volume` 0..1 with the fall-off applied.
+    void PlaceChannel(int channel, int angle, float volume);
 
     bool _open = false;
     bool _warned = false;

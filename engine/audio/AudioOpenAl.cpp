@@ -78,7 +78,7 @@ void AudioDevice::Close() {
     _open = false;
 }
 
-VoiceId AudioDevice::Start(AudioClip& clip, int channel, float volume, float pitch, bool loop) {
+bool AudioDevice::PlayOnChannel(AudioClip& clip, int channel, float volume, float pitch, bool loop) {
     auto& converted = clip._converted[100]; // one buffer; the source's pitch resamples
     if (!converted) {
         converted = std::make_unique<AudioClip::Converted>();
@@ -94,121 +94,36 @@ VoiceId AudioDevice::Start(AudioClip& clip, int channel, float volume, float pit
         }
     }
     if (!converted->buffer)
-        return {};
+        return false;
     const ALuint source = _sources[channel];
     alSourceStop(source);
     alSourcei(source, AL_BUFFER, static_cast<ALint>(converted->buffer));
-    alSourcef(source, AL_PITCH, std::clamp(pitch, 0.25f, 4.0f));
-    alSourcef(source, AL_GAIN, std::clamp(volume, 0.0f, 1.0f));
+    alSourcef(source, AL_PITCH, pitch);
+    alSourcef(source, AL_GAIN, volume);
     alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
     alSourcePlay(source);
-    _voices[channel].serial = ++_serial;
-    _voices[channel].looping = loop;
-    return {channel, _serial};
+    return true;
 }
 
-namespace {
-
-bool SourcePlaying(ALuint source) {
+bool AudioDevice::ChannelPlaying(int channel) const {
     ALint state = AL_STOPPED;
-    alGetSourcei(source, AL_SOURCE_STATE, &state);
+    alGetSourcei(_sources[channel], AL_SOURCE_STATE, &state);
     return state == AL_PLAYING;
 }
 
-} // namespace
-
-int AudioDevice::FlatChannel() const {
-    for (int c = 0; c < kFlatVoices; ++c)
-        if (!SourcePlaying(_sources[c]))
-            return c;
-    // A new tick matters more than the tail of an old one, but the music keeps playing.
-    int channel = -1;
-    for (int c = 0; c < kFlatVoices; ++c) {
-        if (_voices[c].looping)
-            continue;
-        if (channel < 0 || _voices[c].serial < _voices[channel].serial)
-            channel = c;
-    }
-    return channel;
+void AudioDevice::HaltChannel(int channel) {
+    alSourceStop(_sources[channel]);
 }
 
-VoiceId AudioDevice::PlayFlat(AudioClip& clip, float volume, float pitch, bool loop) {
-    if (!_open)
-        return {};
-    const int channel = FlatChannel();
-    if (channel < 0)
-        return {};
-    _voices[channel].positioned = false;
+void AudioDevice::CentreChannel(int channel) {
     alSource3f(_sources[channel], AL_POSITION, 0.0f, 0.0f, 0.0f);
-    return Start(clip, channel, volume, pitch, loop);
 }
 
-VoiceId AudioDevice::PlayAt(AudioClip& clip, Vec3 position, float volume, float pitch, float minDistance,
-                            float maxDistance) {
-    if (!_open)
-        return {};
-    int channel = -1;
-    for (int c = kFlatVoices; c < kFlatVoices + kPositionedVoices && channel < 0; ++c)
-        if (!SourcePlaying(_sources[c]))
-            channel = c;
-    for (int c = kFlatVoices; c < kFlatVoices + kPositionedVoices && channel < 0; ++c)
-        if (channel < 0 || _voices[c].serial < _voices[channel].serial)
-            channel = c; // the oldest gives way
-    Voice& v = _voices[channel];
-    v.positioned = true;
-    v.looping = false;
-    v.position = position;
-    v.volume = volume;
-    v.minDistance = minDistance;
-    v.maxDistance = maxDistance;
-    const VoiceId id = Start(clip, channel, volume, pitch);
-    Pan(channel);
-    return id;
-}
-
-void AudioDevice::Pan(int channel) {
-    const Voice& v = _voices[channel];
-    const SpatialMix mix =
-        ComputeSpatialMix(_listener, _forward, _right, v.position, v.minDistance, v.maxDistance);
-    const float radians = glm::radians(static_cast<float>(mix.angle));
+void AudioDevice::PlaceChannel(int channel, int angle, float volume) {
+    const float radians = glm::radians(static_cast<float>(angle));
     // OpenAL's listener looks down -z with +x to the right.
     alSource3f(_sources[channel], AL_POSITION, std::sin(radians), 0.0f, -std::cos(radians));
-    alSourcef(_sources[channel], AL_GAIN, std::clamp(v.volume * mix.gain, 0.0f, 1.0f));
-}
-
-void AudioDevice::MoveVoice(VoiceId voice, Vec3 position) {
-    if (!Current(voice) || !_voices[voice.channel].positioned)
-        return;
-    _voices[voice.channel].position = position;
-    Pan(voice.channel);
-}
-
-void AudioDevice::Stop(VoiceId voice) {
-    if (Current(voice))
-        alSourceStop(_sources[voice.channel]);
-}
-
-void AudioDevice::StopAll() {
-    if (_open)
-        alSourceStopv(static_cast<ALsizei>(_sources.size()), _sources.data());
-}
-
-bool AudioDevice::IsPlaying(VoiceId voice) const {
-    return Current(voice) && SourcePlaying(_sources[voice.channel]);
-}
-
-int AudioDevice::PlayingCount() const {
-    if (!_open)
-        return 0;
-    return static_cast<int>(std::count_if(_sources.begin(), _sources.end(), SourcePlaying));
-}
-
-void AudioDevice::Update() {
-    if (!_open)
-        return;
-    for (int c = 0; c < static_cast<int>(_voices.size()); ++c)
-        if (_voices[c].positioned && SourcePlaying(_sources[c]))
-            Pan(c);
+    alSourcef(_sources[channel], AL_GAIN, volume);
 }
 
 } // namespace engine

@@ -1,5 +1,5 @@
-// The audio device on SDL2_mixer: mixing channels in two groups (flat and positioned), panned by
-// SDL_mixer from the listener every frame; WAV files read by SDL.
+// The audio device on SDL2_mixer: one mixing channel per voice (the flat ones first), panned by
+// SDL_mixer's position effect; WAV files read by SDL.
 #include "engine/audio/Audio.h"
 
 #include "engine/base/Log.h"
@@ -122,8 +122,6 @@ bool AudioDevice::Open() {
     Uint16 format = 0;
     Mix_QuerySpec(&_rate, &format, &_channels);
     Mix_AllocateChannels(kFlatVoices + kPositionedVoices);
-    Mix_GroupChannels(0, kFlatVoices - 1, 0);
-    Mix_GroupChannels(kFlatVoices, kFlatVoices + kPositionedVoices - 1, 1);
     _voices.assign(kFlatVoices + kPositionedVoices, {});
     _open = true;
     return true;
@@ -141,9 +139,8 @@ void AudioDevice::Close() {
     _voices.clear();
 }
 
-VoiceId AudioDevice::Start(AudioClip& clip, int channel, float volume, float pitch, bool loop) {
+bool AudioDevice::PlayOnChannel(AudioClip& clip, int channel, float volume, float pitch, bool loop) {
     // Pitch is baked by resampling once per clip and pitch (the game uses a handful of pitches).
-    pitch = std::clamp(pitch, 0.25f, 4.0f);
     const int key = static_cast<int>(std::lround(pitch * 100.0f));
     auto& converted = clip._converted[key];
     if (!converted) {
@@ -165,105 +162,27 @@ VoiceId AudioDevice::Start(AudioClip& clip, int channel, float volume, float pit
                                              static_cast<Uint32>(converted->pcm.size() * sizeof(int16_t)));
     }
     if (!converted->chunk)
-        return {};
-    Mix_Volume(channel, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
-    if (Mix_PlayChannel(channel, converted->chunk, loop ? -1 : 0) < 0)
-        return {};
-    _voices[channel].serial = ++_serial;
-    _voices[channel].looping = loop;
-    return {channel, _serial};
+        return false;
+    Mix_Volume(channel, static_cast<int>(volume * MIX_MAX_VOLUME));
+    return Mix_PlayChannel(channel, converted->chunk, loop ? -1 : 0) >= 0;
 }
 
-int AudioDevice::FlatChannel() const {
-    int channel = Mix_GroupAvailable(0);
-    if (channel >= 0)
-        return channel;
-    // A new tick matters more than the tail of an old one, but the music keeps playing.
-    for (int c = 0; c < kFlatVoices; ++c) {
-        if (_voices[c].looping)
-            continue;
-        if (channel < 0 || _voices[c].serial < _voices[channel].serial)
-            channel = c;
-    }
-    return channel;
+bool AudioDevice::ChannelPlaying(int channel) const {
+    return Mix_Playing(channel) != 0;
 }
 
-VoiceId AudioDevice::PlayFlat(AudioClip& clip, float volume, float pitch, bool loop) {
-    if (!_open)
-        return {};
-    int channel = FlatChannel();
-    if (channel < 0)
-        return {};
+void AudioDevice::HaltChannel(int channel) {
     Mix_HaltChannel(channel);
+}
+
+void AudioDevice::CentreChannel(int channel) {
     Mix_SetPosition(channel, 0, 0);
-    _voices[channel].positioned = false;
-    return Start(clip, channel, volume, pitch, loop);
 }
 
-VoiceId AudioDevice::PlayAt(AudioClip& clip, Vec3 position, float volume, float pitch, float minDistance,
-                            float maxDistance) {
-    if (!_open)
-        return {};
-    int channel = Mix_GroupAvailable(1);
-    if (channel < 0)
-        channel = Mix_GroupOldest(1);
-    if (channel < 0)
-        return {};
-    Voice& v = _voices[channel];
-    v.positioned = true;
-    v.looping = false;
-    v.position = position;
-    v.volume = volume;
-    v.minDistance = minDistance;
-    v.maxDistance = maxDistance;
-    Pan(channel);
-    return Start(clip, channel,
-                 volume *
-                     ComputeSpatialMix(_listener, _forward, _right, position, minDistance, maxDistance).gain,
-                 pitch);
-}
-
-void AudioDevice::Pan(int channel) {
-    const Voice& v = _voices[channel];
-    SpatialMix mix = ComputeSpatialMix(_listener, _forward, _right, v.position, v.minDistance, v.maxDistance);
-    Mix_SetPosition(channel, static_cast<Sint16>(mix.angle), 0);
-    Mix_Volume(channel, static_cast<int>(std::clamp(v.volume * mix.gain, 0.0f, 1.0f) * MIX_MAX_VOLUME));
-}
-
-void AudioDevice::MoveVoice(VoiceId voice, Vec3 position) {
-    if (!Current(voice) || !_voices[voice.channel].positioned)
-        return;
-    _voices[voice.channel].position = position;
-    Pan(voice.channel);
-}
-
-void AudioDevice::Stop(VoiceId voice) {
-    if (Current(voice))
-        Mix_HaltChannel(voice.channel);
-}
-
-void AudioDevice::StopAll() {
-    if (_open)
-        Mix_HaltChannel(-1);
-}
-
-bool AudioDevice::IsPlaying(VoiceId voice) const {
-    return Current(voice) && Mix_Playing(voice.channel) != 0;
-}
-
-int AudioDevice::PlayingCount() const {
-    return _open ? Mix_Playing(-1) : 0;
-}
-
-void AudioDevice::Update() {
-    if (!_open)
-        return;
-    for (int c = 0; c < static_cast<int>(_voices.size()); ++c) {
-        if (!Mix_Playing(c))
-            continue;
-        if (_voices[c].positioned)
-            Pan(c);
-    }
+// A channel that stops playing drops its position effect: placed again after every start.
+void AudioDevice::PlaceChannel(int channel, int angle, float volume) {
+    Mix_SetPosition(channel, static_cast<Sint16>(angle), 0);
+    Mix_Volume(channel, static_cast<int>(volume * MIX_MAX_VOLUME));
 }
 
 } // namespace engine
