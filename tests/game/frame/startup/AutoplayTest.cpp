@@ -68,9 +68,9 @@ TEST(Autoplay, BuyPlotSellsThenStandsInTheNextPlotsAreaUntilItIsBoughtAndItsFiel
     size_t at = 0;
     for (const char* line :
          {"autoplay: sold 60 Wheat at 10 for 600 money", "autoplay: closed the merchant popup",
-          "autoplay: to plot 1 (/Farm/Fields/Plot2), its sign shows 1.2K; 5300 money",
+          "autoplay: to plot 1 (/Farm/Fields/Plot2), its sign shows 2.4K; 5300 money",
           "autoplay: standing in the purchase area", "autoplay: sign shows ",
-          "autoplay: plot 1 bought for 1200 money, its field is in play; 4100 money left"}) {
+          "autoplay: plot 1 bought for 2400 money, its field is in play; 2900 money left"}) {
         at = run.output.find(line, at);
         ASSERT_NE(at, std::string::npos) << "missing, or out of order: " << line << "\n" << run.output;
     }
