@@ -1,4 +1,4 @@
-// The `buy-plot` bot: earns money with the sell bot (a field cycle, then SELL ALL at the merchant), walks
+// The `buy-plot` bot: earns money with the sell bot (a field cycle, then SELL ALL at the merchant),
 // closes the merchant popup with its close button, walks along the road into the purchase area of the next
 // plot on offer and stands there with the stick released until the plot is bought. It succeeds when the level
 // data records the plot purchased, the wallet fell by exactly its price and the plot's field is in play. One
@@ -7,13 +7,13 @@
 
 #include "engine/base/Math.h"
 #include "tools/autoplay/Autoplay.h"
+#include "tools/autoplay/BotSteps.h"
 #include "tools/autoplay/SellBot.h"
 #include "tools/autoplay/Thumb.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <vector>
 
 namespace furrow {
 class LandPlot;
@@ -38,11 +38,6 @@ private:
     void WalkToPlot(engine::Input& input);
     void Pay(engine::Input& input);
     void Finish(int exitCode, const std::string& line);
-    void Say(const std::string& line);
-
-    engine::Vec2 PlayerPosition() const;
-    std::int64_t Money() const;
-    double Now() const;
 
     Game& _game;
     std::FILE* _out;
@@ -53,8 +48,7 @@ private:
     int _exitCode = 1;
     bool _closeTapped = false;
     LandPlot* _plot = nullptr;
-    std::vector<engine::Vec2> _route;
-    size_t _next = 0;
+    Route _route;
     std::int64_t _moneyBefore = 0;
     int _price = 0;
     std::string _shownPrice;

@@ -2,35 +2,30 @@
 
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
-#include "engine/physics/Collider.h"
 #include "engine/ui/RectTransform.h"
-#include "game/fields/Field.h"
 #include "game/fields/plots/LandPlot.h"
 #include "game/fields/plots/LandPlotController.h"
-#include "game/fields/plots/PurchaseLandPlotArea.h"
 #include "game/frame/GlobalData.h"
-#include "game/frame/ILevelData.h"
 #include "game/frame/IProgressData.h"
 #include "game/frame/LevelSettings.h"
 #include "game/frame/startup/Game.h"
 #include "game/frame/startup/StartupManager.h"
 #include "game/machines/PlayerController.h"
-#include "game/profile/IUser.h"
 #include "game/ui/UISystem.h"
 #include "game/ui/hud/GameWindow.h"
 #include "game/ui/hud/MainWindow.h"
 #include "game/ui/hud/MerchantPopup.h"
 #include "game/ui/hud/ResultWindow.h"
+#include "tools/autoplay/BotSteps.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace furrow::autoplay {
 
 using engine::Vec2;
-using engine::Vec3;
 
 namespace {
-constexpr float kNextDayArrivedDistance = 0.35f;
 
 const char* NextDayPhaseName(int phase) {
     const char* names[] = {"starting",
@@ -54,34 +49,14 @@ const char* NextDayBot::Activity() const {
     return NextDayPhaseName(static_cast<int>(_phase));
 }
 
-double NextDayBot::Now() const {
-    return _game.Loop().GetTime().time;
-}
-
-void NextDayBot::Say(const std::string& line) {
-    std::fprintf(_out, "autoplay: %s\n", line.c_str());
-    std::fflush(_out);
-}
-
 void NextDayBot::Finish(int exitCode, const std::string& line) {
     _exitCode = exitCode;
     _phase = Phase::Done;
-    Say(line);
+    Report(_out, line);
 }
 
 LandPlotController* NextDayBot::Plots() const {
     return _game.Container().Resolve<GlobalData>().LandPlotController();
-}
-
-Vec2 NextDayBot::PlayerPosition() const {
-    const PlayerController* player = _game.Container().Resolve<GlobalData>().PlayerController().Value().Get();
-    const Vec3 p = player ? player->GetTransform().Position() : Vec3(0);
-    return {p.x, p.z};
-}
-
-std::int64_t NextDayBot::Money() const {
-    const IUser* user = _game.Container().TryResolve<IUser>();
-    return user ? user->Money().Value() : 0;
 }
 
 int NextDayBot::LevelIndex() const {
@@ -92,10 +67,10 @@ int NextDayBot::LevelIndex() const {
 void NextDayBot::BeforeInput(engine::Input& input) {
     if (_phase == Phase::Done)
         return;
-    if (Now() > _timeout) {
+    if (GameSeconds(_game) > _timeout) {
         _thumb.Lift(input);
         char where[64];
-        const Vec2 at = PlayerPosition();
+        const Vec2 at = PlayerGround(_game);
         std::snprintf(where, sizeof where, " at (%.1f, %.1f)", at.x, at.y);
         Finish(1, "timed out after " + std::to_string(static_cast<int>(_timeout)) + " game seconds while " +
                       Activity() + where + ", " + std::to_string(_bought) + " plots bought");
@@ -147,9 +122,9 @@ void NextDayBot::Begin() {
     int bought = 0;
     for (const auto& plot : plots->LandPlots())
         bought += plot.Get() && plot->IsPurchased() ? 1 : 0;
-    Say("next-day on level " + std::to_string(_levelIndex) + ", " + std::to_string(bought) + " of " +
-        std::to_string(plots->LandPlots().size()) + " plots bought; " + std::to_string(Money()) +
-        " money in the wallet");
+    Report(_out, "next-day on level " + std::to_string(_levelIndex) + ", " + std::to_string(bought) + " of " +
+                     std::to_string(plots->LandPlots().size()) + " plots bought; " +
+                     std::to_string(WalletMoney(_game)) + " money in the wallet");
     _phase = Phase::Choose;
 }
 
@@ -157,35 +132,23 @@ void NextDayBot::Begin() {
 void NextDayBot::Choose() {
     const LandPlotController* plots = Plots();
     if (plots->IsCompleted()) {
-        Say("every plot bought at " + std::to_string(static_cast<int>(Now())) + " s");
+        Report(_out, "every plot bought at " + std::to_string(static_cast<int>(GameSeconds(_game))) + " s");
         _phase = Phase::NextDay;
         return;
     }
-    _plot = nullptr;
-    for (const auto& handle : plots->LandPlots())
-        if (LandPlot* plot = handle.Get();
-            plot && plot->Object().ActiveInHierarchy() && !plot->IsPurchased()) {
-            _plot = plot;
-            break;
-        }
-    auto* area = _plot ? dynamic_cast<PurchaseLandPlotArea*>(_plot->PurchaseArea()) : nullptr;
-    if (!area || !area->Object().ActiveInHierarchy()) {
+    _plot = PlotOnOffer(_game);
+    std::vector<Vec2> route = _plot ? RouteToPlot(*_plot) : std::vector<Vec2>{};
+    if (route.empty()) {
         Finish(1, "plots are left to buy but none is on offer");
         return;
     }
-    const LandPlotConfig& record = _plot->LevelData()->GetLandPlotConfig(_plot->Index());
-    _price = record.PurchasePrice() - record.DonatedCount();
-    if (Money() < _price) {
+    _price = PlotPriceLeft(*_plot);
+    if (WalletMoney(_game) < _price) {
         _sell = std::make_unique<SellBot>(_game, _out, false, _timeout);
         _phase = Phase::Earn;
         return;
     }
-    Vec3 at = area->GetTransform().Position();
-    if (const auto* box = area->Object().GetComponent<engine::BoxCollider>())
-        at = area->GetTransform().TransformPoint(box->Center());
-    // Down the middle road, then across to the plot.
-    _route = {{0, 10}, {0, at.z}, {at.x, at.z}};
-    _next = 0;
+    _route.Start(std::move(route));
     _phase = Phase::WalkToPlot;
 }
 
@@ -205,45 +168,32 @@ void NextDayBot::Earn(engine::Input& input) {
 }
 
 void NextDayBot::ClosePopup(engine::Input& input) {
-    UISystem* ui = _game.Container().TryResolve<UISystem>();
-    auto* popup = ui ? dynamic_cast<MerchantPopup*>(ui->Current()) : nullptr;
-    if (!popup || !popup->Object().ActiveInHierarchy()) {
+    switch (CloseMerchantPopup(_game, _thumb, input, _tapped)) {
+    case PopupClosing::Closed:
         _phase = _afterPopup;
         return;
-    }
-    if (_tapped)
-        return; // closing
-    engine::SceneObject* close = popup->Object().Find("Panel/Close");
-    const auto* rect = close ? close->GetComponent<engine::RectTransform>() : nullptr;
-    if (!rect) {
+    case PopupClosing::NoCloseButton:
         Finish(1, "the merchant popup has no close button");
         return;
+    case PopupClosing::Closing:
+        return;
     }
-    _tapped = _thumb.Tap(input, *rect);
 }
 
 void NextDayBot::WalkToPlot(engine::Input& input) {
-    const Vec2 offset = _route[_next] - PlayerPosition();
-    if (glm::length(offset) < kNextDayArrivedDistance && ++_next == _route.size()) {
-        _thumb.Lift(input);
+    if (_route.Follow(_thumb, input, PlayerGround(_game)))
         _phase = Phase::Pay;
-        return;
-    }
-    _thumb.Steer(input, _route[_next] - PlayerPosition());
 }
 
 void NextDayBot::Pay(engine::Input& input) {
     _thumb.Lift(input);
-    if (!_plot->LevelData()->IsLandPlotPurchased(_plot->Index()))
-        return;
-    const Field* field = _plot->GetField();
-    if (field && !field->Object().ActiveInHierarchy())
+    if (!PlotInPlay(*_plot))
         return;
     ++_bought;
     char line[160];
     std::snprintf(line, sizeof line, "plot %d bought for %d money at %.1f s; %lld money left", _plot->Index(),
-                  _price, Now(), static_cast<long long>(Money()));
-    Say(line);
+                  _price, GameSeconds(_game), static_cast<long long>(WalletMoney(_game)));
+    Report(_out, line);
     _plot = nullptr;
     _phase = Phase::Choose;
 }
@@ -277,7 +227,7 @@ void NextDayBot::NextDay(engine::Input& input) {
     }
     if (!_thumb.Tap(input, *rect))
         return;
-    Say("tapped NEXT DAY at " + std::to_string(static_cast<int>(Now())) + " s");
+    Report(_out, "tapped NEXT DAY at " + std::to_string(static_cast<int>(GameSeconds(_game))) + " s");
     _tapped = false;
     _phase = Phase::Continue;
 }
@@ -294,16 +244,16 @@ void NextDayBot::Continue(engine::Input& input) {
         return;
     }
     if (!_tapped) {
-        _moneyBeforeReward = Money();
+        _moneyBeforeReward = WalletMoney(_game);
         const LevelSettings* settings = _game.Container().TryResolve<LevelSettings>();
         _reward = settings ? settings->CompleteCoinCount() : 0;
         const engine::Text* label = window->CompleteRewardLabel();
-        Say("result window shows " + (label ? label->GetText() : std::string("no reward")));
+        Report(_out, "result window shows " + (label ? label->GetText() : std::string("no reward")));
     }
     _tapped = true;
     if (!_thumb.Tap(input, *rect))
         return;
-    Say("tapped continue");
+    Report(_out, "tapped continue");
     _phase = Phase::WaitForLevel;
 }
 
@@ -316,7 +266,7 @@ void NextDayBot::WaitForLevel() {
     const std::string expected = settings.GetLevelConfig(_levelIndex + 1).SceneName;
     const engine::Scene* scene = _game.Scenes().ActiveScene();
     const std::string loaded = scene ? scene->Name() : std::string();
-    const std::int64_t money = Money();
+    const std::int64_t money = WalletMoney(_game);
     if (LevelIndex() != _levelIndex + 1 || loaded != expected || money != _moneyBeforeReward + _reward) {
         Finish(1, "after the day: level index " + std::to_string(LevelIndex()) + " (expected " +
                       std::to_string(_levelIndex + 1) + "), scene " + loaded + " (expected " + expected +
@@ -327,7 +277,7 @@ void NextDayBot::WaitForLevel() {
     char line[200];
     std::snprintf(line, sizeof line,
                   "level %d loaded (%s) at %.1f s with %lld money (the reward %d carried over)", LevelIndex(),
-                  loaded.c_str(), Now(), static_cast<long long>(money), _reward);
+                  loaded.c_str(), GameSeconds(_game), static_cast<long long>(money), _reward);
     Finish(0, line);
 }
 

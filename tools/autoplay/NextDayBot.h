@@ -9,6 +9,7 @@
 
 #include "engine/base/Math.h"
 #include "tools/autoplay/Autoplay.h"
+#include "tools/autoplay/BotSteps.h"
 #include "tools/autoplay/SellBot.h"
 #include "tools/autoplay/Thumb.h"
 
@@ -16,7 +17,6 @@
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace furrow {
 class LandPlot;
@@ -59,13 +59,9 @@ private:
     void Continue(engine::Input& input);
     void WaitForLevel();
     void Finish(int exitCode, const std::string& line);
-    void Say(const std::string& line);
 
     LandPlotController* Plots() const;
-    engine::Vec2 PlayerPosition() const;
-    std::int64_t Money() const;
     int LevelIndex() const;
-    double Now() const;
 
     Game& _game;
     std::FILE* _out;
@@ -80,8 +76,7 @@ private:
     const LandPlotController* _dayPlots = nullptr;
     LandPlot* _plot = nullptr;
     int _price = 0;
-    std::vector<engine::Vec2> _route;
-    size_t _next = 0;
+    Route _route;
     int _bought = 0;
     int _sales = 0;
     std::int64_t _moneyBeforeReward = 0;

@@ -19,6 +19,7 @@
 #include "game/ui/hud/GameWindow.h"
 #include "game/ui/hud/MerchantPopup.h"
 #include "game/ui/hud/UIWorldMerchantBubble.h"
+#include "tools/autoplay/BotSteps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,44 +29,14 @@ namespace furrow::autoplay {
 using engine::Vec2;
 using engine::Vec3;
 
-namespace {
-constexpr float kArrivedAtDistance = 0.35f;
-} // namespace
-
 SellBot::SellBot(Game& game, std::FILE* out, bool convertFirst, double timeout)
     : _game(game), _out(out), _timeout(timeout), _cycle(game, out, timeout), _thumb(game),
       _convertFirst(convertFirst) {}
 
-double SellBot::Now() const {
-    return _game.Loop().GetTime().time;
-}
-
-void SellBot::Say(const std::string& line) {
-    std::fprintf(_out, "autoplay: %s\n", line.c_str());
-    std::fflush(_out);
-}
-
 void SellBot::Finish(int exitCode, const std::string& line) {
     _exitCode = exitCode;
     _phase = Phase::Done;
-    Say(line);
-}
-
-Vec2 SellBot::PlayerPosition() const {
-    const PlayerController* player = _game.Container().Resolve<GlobalData>().PlayerController().Value().Get();
-    const Vec3 p = player ? player->GetTransform().Position() : Vec3(0);
-    return {p.x, p.z};
-}
-
-std::int64_t SellBot::Money() const {
-    const IUser* user = _game.Container().TryResolve<IUser>();
-    return user ? user->Money().Value() : 0;
-}
-
-MerchantPopup* SellBot::OpenPopup() const {
-    UISystem* ui = _game.Container().TryResolve<UISystem>();
-    auto* popup = ui ? dynamic_cast<MerchantPopup*>(ui->Current()) : nullptr;
-    return popup && popup->Object().ActiveInHierarchy() ? popup : nullptr;
+    Report(_out, line);
 }
 
 const char* SellBot::Activity() const {
@@ -83,8 +54,8 @@ void SellBot::BeforeInput(engine::Input& input) {
         return;
     if (_firstTouch < 0)
         if (const auto* flow = _game.Container().TryResolve<LevelFlowController>(); flow && flow->IsStarted())
-            _firstTouch = Now();
-    if (Now() > _timeout) {
+            _firstTouch = GameSeconds(_game);
+    if (GameSeconds(_game) > _timeout) {
         _thumb.Lift(input);
         Finish(1, "timed out after " + std::to_string(static_cast<int>(_timeout)) + " game seconds while " +
                       Activity());
@@ -106,7 +77,7 @@ void SellBot::BeforeInput(engine::Input& input) {
         _phase = Phase::WalkToMerchant;
         break;
     case Phase::ToInput:
-        if (FollowRoute(input))
+        if (_route.Follow(_thumb, input, PlayerGround(_game)))
             _phase = Phase::Unload;
         break;
     case Phase::Unload:
@@ -116,7 +87,7 @@ void SellBot::BeforeInput(engine::Input& input) {
         WaitForBatches(input);
         break;
     case Phase::ToOutput:
-        if (FollowRoute(input))
+        if (_route.Follow(_thumb, input, PlayerGround(_game)))
             _phase = Phase::PickUp;
         break;
     case Phase::PickUp:
@@ -160,19 +131,6 @@ int PlayerCount(Game& game, HarvestType type) {
 
 } // namespace
 
-bool SellBot::FollowRoute(engine::Input& input) {
-    if (_next >= _route.size()) {
-        _thumb.Lift(input);
-        return true;
-    }
-    if (glm::length(_route[_next] - PlayerPosition()) < kArrivedAtDistance && ++_next == _route.size()) {
-        _thumb.Lift(input);
-        return true;
-    }
-    _thumb.Steer(input, _route[_next] - PlayerPosition());
-    return false;
-}
-
 // Along the road to the converter's input area, approached from the road so the output area is left alone.
 void SellBot::FindConverter() {
     engine::SceneManager& scenes = _game.Scenes();
@@ -189,9 +147,8 @@ void SellBot::FindConverter() {
     }
     _inputArea = AreaCentre(*in);
     _outputArea = AreaCentre(*out);
-    _route = {{0, 9.3f}, {_inputArea.x, 9.3f}, _inputArea};
-    _next = 0;
-    Say("to the " + _converter->Object().Name() + "'s input area");
+    _route.Start({{0, 9.3f}, {_inputArea.x, 9.3f}, _inputArea});
+    Report(_out, "to the " + _converter->Object().Name() + "'s input area");
     _phase = Phase::ToInput;
 }
 
@@ -204,24 +161,23 @@ void SellBot::Unload(engine::Input& input) {
     int held = 0;
     for (const auto& ingredient : recipe.Input)
         held += _converter->HarvestBackpack()->GetCount(ingredient.HarvestType);
-    Say("unloaded; the " + _converter->Object().Name() + " holds " + std::to_string(held) + " of its inputs");
+    Report(_out, "unloaded; the " + _converter->Object().Name() + " holds " + std::to_string(held) +
+                     " of its inputs");
     // Out of both areas while the batches run.
-    _route = {{_inputArea.x, 9.3f}, {_outputArea.x, 9.3f}};
-    _next = 0;
+    _route.Start({{_inputArea.x, 9.3f}, {_outputArea.x, 9.3f}});
     _phase = Phase::WaitForBatches;
 }
 
 void SellBot::WaitForBatches(engine::Input& input) {
-    if (!FollowRoute(input))
+    if (!_route.Follow(_thumb, input, PlayerGround(_game)))
         return;
     if (_converter->IsProducing() || (_converter->IsHarvestEnough() && _converter->CanProduce()))
         return;
     const HarvestType product = _converter->RecipeConfig().Output.HarvestType;
     _products = _converter->HarvestBackpack()->GetCount(product);
-    Say("the batches are done: " + std::to_string(_products) + " " +
-        EnumTraits<HarvestType>::ToName(product));
-    _route = {_outputArea};
-    _next = 0;
+    Report(_out, "the batches are done: " + std::to_string(_products) + " " +
+                     EnumTraits<HarvestType>::ToName(product));
+    _route.Start({_outputArea});
     _phase = Phase::ToOutput;
 }
 
@@ -230,9 +186,8 @@ void SellBot::PickUp(engine::Input& input) {
     const HarvestType product = _converter->RecipeConfig().Output.HarvestType;
     if (PlayerCount(_game, product) < _products)
         return;
-    Say("picked up " + std::to_string(_products) + " " + EnumTraits<HarvestType>::ToName(product));
-    _route = {{_outputArea.x, 9.3f}, {8, 9.3f}};
-    _next = 0;
+    Report(_out, "picked up " + std::to_string(_products) + " " + EnumTraits<HarvestType>::ToName(product));
+    _route.Start({{_outputArea.x, 9.3f}, {8, 9.3f}});
     _phase = Phase::WalkToMerchant;
 }
 
@@ -255,12 +210,12 @@ void SellBot::WalkToMerchant(engine::Input& input) {
             nearEdge = area.z - box->Size().z * 0.5f;
         }
         // From the field by the crossing; from the converter along the road it already walks.
-        if (_route.empty())
-            _route = {{0, 10}};
-        _route.insert(_route.end(), {{area.x, 12}, {area.x, std::max(12.0f, nearEdge - 1.5f)}});
-        Say("to the merchant");
+        if (_route.points.empty())
+            _route.Start({{0, 10}});
+        _route.points.insert(_route.points.end(), {{area.x, 12}, {area.x, std::max(12.0f, nearEdge - 1.5f)}});
+        Report(_out, "to the merchant");
     }
-    if (!FollowRoute(input))
+    if (!_route.Follow(_thumb, input, PlayerGround(_game)))
         return;
     _waitFrames = 0;
     _phase = Phase::TapBubble;
@@ -280,7 +235,7 @@ void SellBot::TapBubble(engine::Input& input) {
     if (!bubble->IsShown() || !ui || !dynamic_cast<const GameWindow*>(ui->Current()) || ++_waitFrames < 10)
         return;
     if (_waitFrames == 10)
-        Say("tapping the merchant's bubble");
+        Report(_out, "tapping the merchant's bubble");
     if (_thumb.Tap(input, *rect)) {
         _waitFrames = 0;
         _phase = Phase::WaitForPopup;
@@ -289,7 +244,7 @@ void SellBot::TapBubble(engine::Input& input) {
 
 void SellBot::WaitForPopup(engine::Input& input) {
     _thumb.Lift(input);
-    MerchantPopup* popup = OpenPopup();
+    MerchantPopup* popup = OpenMerchantPopup(_game);
     if (!popup) {
         _waitFrames = 0;
         return;
@@ -311,15 +266,15 @@ void SellBot::WaitForPopup(engine::Input& input) {
         _carried += (_carried.empty() ? "" : ", ") + std::to_string(count) + " " +
                     EnumTraits<HarvestType>::ToName(type) + " at " + std::to_string(config->SellingPrice);
     }
-    _moneyBefore = Money();
-    Say("merchant popup open with " + std::to_string(popup->HarvestTypes().size()) + " crops; carrying " +
-        (_carried.empty() ? std::string("nothing it buys") : _carried));
+    _moneyBefore = WalletMoney(_game);
+    Report(_out, "merchant popup open with " + std::to_string(popup->HarvestTypes().size()) +
+                     " crops; carrying " + (_carried.empty() ? std::string("nothing it buys") : _carried));
     _waitFrames = 0;
     _phase = Phase::SellAll;
 }
 
 void SellBot::SellAll(engine::Input& input) {
-    MerchantPopup* popup = OpenPopup();
+    MerchantPopup* popup = OpenMerchantPopup(_game);
     const engine::Button* button = popup ? popup->SellAllButton() : nullptr;
     const auto* rect = button ? button->GetComponent<engine::RectTransform>() : nullptr;
     if (!rect) {
@@ -335,9 +290,9 @@ void SellBot::SellAll(engine::Input& input) {
 void SellBot::CheckSale() {
     if (++_waitFrames < 3)
         return;
-    const std::int64_t gain = Money() - _moneyBefore;
-    const double since = _firstTouch >= 0 ? Now() - _firstTouch : Now();
-    MerchantPopup* popup = OpenPopup();
+    const std::int64_t gain = WalletMoney(_game) - _moneyBefore;
+    const double since = _firstTouch >= 0 ? GameSeconds(_game) - _firstTouch : GameSeconds(_game);
+    MerchantPopup* popup = OpenMerchantPopup(_game);
     const bool grey = popup && popup->IsSellAllGrey();
     if (_expectedGain > 0 && gain == _expectedGain && grey) {
         char seconds[32];

@@ -9,13 +9,13 @@
 
 #include "engine/base/Math.h"
 #include "tools/autoplay/Autoplay.h"
+#include "tools/autoplay/BotSteps.h"
 #include "tools/autoplay/FieldCycleBot.h"
 #include "tools/autoplay/Thumb.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <vector>
 
 namespace furrow {
 class Converter;
@@ -55,20 +55,12 @@ private:
     void Unload(engine::Input& input);
     void WaitForBatches(engine::Input& input);
     void PickUp(engine::Input& input);
-    // Steps along _route; true once at its end, with the stick lifted.
-    bool FollowRoute(engine::Input& input);
     void WalkToMerchant(engine::Input& input);
     void TapBubble(engine::Input& input);
     void WaitForPopup(engine::Input& input);
     void SellAll(engine::Input& input);
     void CheckSale();
     void Finish(int exitCode, const std::string& line);
-    void Say(const std::string& line);
-
-    engine::Vec2 PlayerPosition() const;
-    MerchantPopup* OpenPopup() const;
-    std::int64_t Money() const;
-    double Now() const;
 
     Game& _game;
     std::FILE* _out;
@@ -84,8 +76,7 @@ private:
     engine::Vec2 _outputArea{0.0f};
     int _products = 0;
     Merchant* _merchant = nullptr;
-    std::vector<engine::Vec2> _route;
-    size_t _next = 0;
+    Route _route;
     int _waitFrames = 0;
     std::int64_t _moneyBefore = 0;
     std::int64_t _expectedGain = 0;

@@ -17,6 +17,7 @@
 #include "game/frame/startup/Game.h"
 #include "game/machines/PlayerController.h"
 #include "game/ui/hud/ChangeCharacterButton.h"
+#include "tools/autoplay/BotSteps.h"
 
 #include <algorithm>
 
@@ -33,10 +34,6 @@ const Vec2 kAside(0.0f, 9.0f);
 StaffBot::StaffBot(Game& game, std::FILE* out, double timeout)
     : _game(game), _out(out), _timeout(timeout), _thumb(game) {}
 
-double StaffBot::Now() const {
-    return _game.Loop().GetTime().time;
-}
-
 PlayerController* StaffBot::Player() const {
     GlobalData* global = _game.Container().TryResolve<GlobalData>();
     return global ? global->PlayerController().Value().Get() : nullptr;
@@ -45,11 +42,6 @@ PlayerController* StaffBot::Player() const {
 bool StaffBot::PlayerInMachine() const {
     const ICharacterState* body = Player()->CharacterController().CurrentState().Value();
     return body && body->CharacterControllerType() == CharacterControllerType::Machine;
-}
-
-Vec2 StaffBot::PlayerPosition() const {
-    const Vec3 p = Player()->GetTransform().Position();
-    return {p.x, p.z};
 }
 
 Vec2 StaffBot::FieldCentre() const {
@@ -72,41 +64,42 @@ int StaffBot::WorkerCount() const {
     return store ? store->GetCount(_worker->TargetField()->HarvestType) : 0;
 }
 
-void StaffBot::Say(const std::string& line) {
-    std::fprintf(_out, "autoplay: %s\n", line.c_str());
-    std::fflush(_out);
-}
-
 void StaffBot::Finish(int exitCode, const std::string& line) {
     _exitCode = exitCode;
     _phase = Phase::Done;
-    Say(line);
+    Report(_out, line);
 }
 
 void StaffBot::BeforeInput(engine::Input& input) {
     if (_phase == Phase::Done)
         return;
-    if (Now() > _timeout) {
+    if (GameSeconds(_game) > _timeout) {
         _thumb.Lift(input);
-        const char* phases[] = {"looking for a worker",
-                                "watching the worker",
-                                "driving onto its field",
-                                "waiting for it to step aside",
-                                "driving off its field",
-                                "waiting for it to resume",
-                                ""};
+        const char* phases[] = {
+            "looking for a worker",  "buying the worker's field", "walking aside",
+            "watching the worker",   "driving onto its field",    "waiting for it to step aside",
+            "driving off its field", "waiting for it to resume",  ""};
         Finish(1, "timed out after " + std::to_string(static_cast<int>(_timeout)) + " game seconds while " +
                       phases[static_cast<int>(_phase)]);
         return;
     }
     if (_worker && _worker->StateName() != _lastState) {
         _lastState = _worker->StateName();
-        Say("worker " + _lastState + " at " + std::to_string(static_cast<int>(Now())) + " s, carrying " +
-            std::to_string(WorkerCount()));
+        Report(_out, "worker " + _lastState + " at " + std::to_string(static_cast<int>(GameSeconds(_game))) +
+                         " s, carrying " + std::to_string(WorkerCount()));
     }
     switch (_phase) {
     case Phase::FindWorker:
         FindWorker();
+        break;
+    case Phase::BuyField:
+        BuyField(input);
+        break;
+    case Phase::StepAside:
+        if (_aside.Follow(_thumb, input, PlayerGround(_game))) {
+            Report(_out, "the player stands aside");
+            _phase = Phase::Watch;
+        }
         break;
     case Phase::Watch:
         Watch();
@@ -117,8 +110,9 @@ void StaffBot::BeforeInput(engine::Input& input) {
     case Phase::WaitAside:
         _thumb.Lift(input);
         if (_lastState == "ToFieldIdle" || _lastState == "IdleAtField") {
-            Say("the worker stepped aside " + std::to_string(static_cast<int>(Now() - _phaseStarted)) +
-                " s after the player drove onto its field");
+            Report(_out, "the worker stepped aside " +
+                             std::to_string(static_cast<int>(GameSeconds(_game) - _phaseStarted)) +
+                             " s after the player drove onto its field");
             _phase = Phase::DriveOff;
         }
         break;
@@ -129,7 +123,7 @@ void StaffBot::BeforeInput(engine::Input& input) {
         _thumb.Lift(input);
         if (_lastState == "Cultivate")
             Finish(0, "the worker resumed cultivating " +
-                          std::to_string(static_cast<int>(Now() - _phaseStarted)) +
+                          std::to_string(static_cast<int>(GameSeconds(_game) - _phaseStarted)) +
                           " s after the player left its field");
         break;
     case Phase::Done:
@@ -137,28 +131,61 @@ void StaffBot::BeforeInput(engine::Input& input) {
     }
 }
 
+bool StaffBot::FieldInPlay() const {
+    const PlantingField* field = _worker->TargetField();
+    return field->Object().ActiveInHierarchy() && field->CurrentState().Value();
+}
+
 void StaffBot::FindWorker() {
     if (!Player() || !_thumb.Ready())
         return;
     engine::SceneManager& scenes = _game.Scenes();
+    // A worker already on a field in play; else the first, whose field is for sale.
+    Staff* first = nullptr;
     for (size_t i = 0; i < scenes.SceneCount() && !_worker; ++i)
-        for (Staff* staff : scenes.SceneAt(i).FindComponents<Staff>())
-            if (staff->StateMachine() && staff->TargetField()->CurrentState().Value()) {
+        for (Staff* staff : scenes.SceneAt(i).FindComponents<Staff>()) {
+            if (!staff->StateMachine())
+                continue;
+            first = first ? first : staff;
+            const PlantingField* field = staff->TargetField();
+            if (field->Object().ActiveInHierarchy() && field->CurrentState().Value()) {
                 _worker = staff;
                 break;
             }
+        }
+    _worker = _worker ? _worker : first;
     if (!_worker)
         return;
     for (size_t i = 0; i < scenes.SceneCount() && !_button; ++i)
         _button = scenes.SceneAt(i).FindComponent<ChangeCharacterButton>(true);
+    const std::string crop = EnumTraits<HarvestType>::ToName(_worker->TargetField()->HarvestType);
+    if (!FieldInPlay()) {
+        Report(_out, "staff " + _worker->Object().Name() + "'s " + crop +
+                         " field is for sale; the player earns and buys plots until it is in play");
+        _phase = Phase::BuyField;
+        return;
+    }
     _stageWatch = _worker->TargetField()->CurrentState().Subscribe([this](IFieldState* const& state) {
         if (state)
             _stages.push_back(state->Type());
     });
-    Say("staff " + _worker->Object().Name() + " on the " +
-        EnumTraits<HarvestType>::ToName(_worker->TargetField()->HarvestType) +
-        " field; the player stands aside");
-    _phase = Phase::Watch;
+    Report(_out, "staff " + _worker->Object().Name() + " on the " + crop + " field; the player walks aside");
+    _aside.Start({kAside});
+    _phase = Phase::StepAside;
+}
+
+// One buy-plot run per plot, each the next on offer, until the worker's is bought.
+void StaffBot::BuyField(engine::Input& input) {
+    if (!_buy)
+        _buy = std::make_unique<BuyPlotBot>(_game, _out, _timeout);
+    _buy->BeforeInput(input);
+    if (!_buy->IsDone())
+        return;
+    if (_buy->ExitCode() != 0)
+        return Finish(1, "could not buy the worker's field");
+    _buy.reset();
+    if (FieldInPlay())
+        _phase = Phase::FindWorker;
 }
 
 void StaffBot::Watch() {
@@ -168,8 +195,8 @@ void StaffBot::Watch() {
     }
     if (_carried > 0 && _lastState == "ToFieldPath") {
         const int rose = BarnCount() - _barnBefore;
-        Say("the worker unloaded " + std::to_string(rose) + " of its " + std::to_string(_carried) +
-            " at the barn, which now holds " + std::to_string(BarnCount()));
+        Report(_out, "the worker unloaded " + std::to_string(rose) + " of its " + std::to_string(_carried) +
+                         " at the barn, which now holds " + std::to_string(BarnCount()));
         if (rose != _carried)
             return Finish(1, "the barn's count rose by " + std::to_string(rose) + ", not by the worker's " +
                                  std::to_string(_carried));
@@ -179,9 +206,9 @@ void StaffBot::Watch() {
     // Planting, Irrigating, Harvesting and back to Planting: one whole cycle of the field.
     if (_unloaded && _stages.size() >= 4 && _lastState == "Cultivate") {
         _stageWatch.Dispose();
-        Say("the field went through a whole cycle; the player drives onto it");
+        Report(_out, "the field went through a whole cycle; the player drives onto it");
         _phase = Phase::DriveOn;
-        _phaseStarted = Now();
+        _phaseStarted = GameSeconds(_game);
     }
 }
 
@@ -191,11 +218,11 @@ void StaffBot::DriveOn(engine::Input& input) {
     if (onField && PlayerInMachine()) {
         _thumb.Lift(input);
         _phase = Phase::WaitAside;
-        _phaseStarted = Now();
+        _phaseStarted = GameSeconds(_game);
         return;
     }
     if (!onField) {
-        _thumb.Steer(input, FieldCentre() - PlayerPosition());
+        _thumb.Steer(input, FieldCentre() - PlayerGround(_game));
         _waitFrames = 0;
         return;
     }
@@ -212,10 +239,10 @@ void StaffBot::DriveOff(engine::Input& input) {
     if (global.PlantingField().Value().Get() != _worker->TargetField()) {
         _thumb.Lift(input);
         _phase = Phase::WaitResume;
-        _phaseStarted = Now();
+        _phaseStarted = GameSeconds(_game);
         return;
     }
-    _thumb.Steer(input, kAside - PlayerPosition());
+    _thumb.Steer(input, kAside - PlayerGround(_game));
 }
 
 } // namespace furrow::autoplay

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <utility>
@@ -121,22 +122,51 @@ TEST_F(StaffOnAFarm, AWorkerWhosePlotIsNotBoughtWaitsBesideItsField) {
     EXPECT_EQ(Store().CollectedHarvests().Count(), 0);
 }
 
+namespace {
+
+// Every line in `lines` appears in `output`, in that order.
+void StaffExpectInOrder(const std::string& output, std::initializer_list<const char*> lines) {
+    size_t at = 0;
+    for (const char* line : lines) {
+        at = output.find(line, at);
+        ASSERT_NE(at, std::string::npos) << "missing, or out of order: " << line << "\n" << output;
+    }
+}
+
+testing_support::CommandResult StaffBotRun(const testing_support::TempDir& data) {
+    return testing_support::RunCommand(
+        std::string(FURROW_BINARY) + " --headless --seed 7 --autoplay staff --content " +
+        testing_support::ShippedContentDir().string() + " --data-dir " + data.Path().string());
+}
+
+} // namespace
+
 TEST(StaffBot, AWorkerCultivatesUnloadsStepsAsideAndResumesThroughTheBinary) {
     testing_support::TempDir data;
     // A save past the tutorial: the first farm, with its worker on a bought field.
     testing_support::SaveAtLevel(data.Path(), 1);
-    const testing_support::CommandResult run = testing_support::RunCommand(
-        std::string(FURROW_BINARY) + " --headless --seed 7 --autoplay staff --content " +
-        testing_support::ShippedContentDir().string() + " --data-dir " + data.Path().string());
+    const testing_support::CommandResult run = StaffBotRun(data);
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    size_t at = 0;
-    for (const char* line :
-         {"autoplay: staff Worker2 on the", "autoplay: worker Cultivate", "autoplay: worker Deliver",
-          "at the barn, which now holds", "the field went through a whole cycle",
-          "autoplay: the worker stepped aside", "autoplay: the worker resumed cultivating"}) {
-        at = run.output.find(line, at);
-        ASSERT_NE(at, std::string::npos) << "missing, or out of order: " << line << "\n" << run.output;
-    }
+    StaffExpectInOrder(run.output,
+                       {"autoplay: staff Worker2 on the", "autoplay: the player stands aside",
+                        "autoplay: worker Cultivate", "autoplay: worker Deliver",
+                        "at the barn, which now holds", "the field went through a whole cycle",
+                        "autoplay: the worker stepped aside", "autoplay: the worker resumed cultivating"});
+}
+
+// A new farm: the tutorial's worker waits beside its field until the bot has earned and bought its plot.
+TEST(StaffBot, OnANewFarmTheBotBuysTheWorkersFieldAndThenWatchesTheWholeLoop) {
+    testing_support::TempDir data;
+    const testing_support::CommandResult run = StaffBotRun(data);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    StaffExpectInOrder(run.output,
+                       {"autoplay: staff Worker2's Corn field is for sale", "autoplay: worker IdleAtField",
+                        "autoplay: sold 60 Wheat", "autoplay: to plot 1 (/Farm/Fields/Plot2)",
+                        "autoplay: plot 1 bought for 1200 money, its field is in play",
+                        "autoplay: staff Worker2 on the Corn field", "autoplay: the player stands aside",
+                        "autoplay: worker Cultivate", "autoplay: worker Deliver",
+                        "at the barn, which now holds", "the field went through a whole cycle",
+                        "autoplay: the worker stepped aside", "autoplay: the worker resumed cultivating"});
 }
 
 namespace {
