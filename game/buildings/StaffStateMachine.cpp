@@ -28,7 +28,9 @@ void AddStaffTransitions(const StaffStates& s, const StaffConditions& is) {
     s.ToFieldIdle->AddTransition(*s.IdleAtField,
                                  [is, stepAside] { return stepAside() && !is.AgentHasPath(); });
 
-    s.Deliver->AddTransition(*s.ToFieldPath, [is] { return is.StoreEmpty() && is.BarnAccepts(); });
+    // Emptied into the barn's last room it goes back to work, as an empty worker waiting at the barn does:
+    // waiting for room it no longer needs, it would stand at the delivery point with no bubble for good.
+    s.Deliver->AddTransition(*s.ToFieldPath, [is] { return is.StoreEmpty(); });
     s.Deliver->AddTransition(*s.ToBarnIdle, [is] { return !is.StoreEmpty() && !is.BarnAccepts(); });
 
     s.ToBarnIdle->AddTransition(*s.IdleAtBarn, [is] { return !is.StoreEmpty() && !is.BarnAccepts(); });

@@ -3,6 +3,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
 #include "engine/ui/Graphic.h" // Button.h needs it complete
 
 #include "engine/ui/Button.h"
@@ -27,8 +28,10 @@ using engine::Vec2;
 using engine::Vec3;
 
 namespace {
-// Where the player waits and where it drives off to: the crossroads south of the barn.
+// Where the player drives off to, and walks through on its way to watch: the crossroads south of the barn.
 const Vec2 kAside(0.0f, 9.0f);
+// How far beside the field's box the player stands to watch, out of its trigger.
+constexpr float kWatchGap = 1.5f;
 } // namespace
 
 StaffBot::StaffBot(Game& game, std::FILE* out, double timeout)
@@ -102,7 +105,7 @@ void StaffBot::BeforeInput(engine::Input& input) {
         }
         break;
     case Phase::Watch:
-        Watch();
+        Watch(input);
         break;
     case Phase::DriveOn:
         DriveOn(input);
@@ -170,7 +173,20 @@ void StaffBot::FindWorker() {
             _stages.push_back(state->Type());
     });
     Report(_out, "staff " + _worker->Object().Name() + " on the " + crop + " field; the player walks aside");
-    _aside.Start({kAside});
+    // Beside the field on the side away from the middle road, level with it, where the camera that
+    // follows the player shows the worker at work: along the road from the crossroads, then across.
+    const PlantingField& field = *_worker->TargetField();
+    const Vec2 centre = FieldCentre();
+    float half = 4.0f;
+    if (const engine::BoxCollider* box = field.TriggerBox)
+        half = box->Size().x * 0.5f * box->GetTransform().LossyScale().x;
+    const float watchX = centre.x + (centre.x < 0 ? -1.0f : 1.0f) * (half + kWatchGap);
+    _fieldWatch = {watchX, centre.y};
+    // In front of the barn, clear of its area, while the worker unloads or waits there.
+    const Vec3 barn = _worker->TargetBarn()->GetTransform().Position();
+    _barnWatch = {barn.x + 4.0f, barn.z - 6.0f};
+    _watchingBarn = false;
+    _aside.Start({kAside, {watchX, kAside.y}, _fieldWatch});
     _phase = Phase::StepAside;
 }
 
@@ -188,7 +204,21 @@ void StaffBot::BuyField(engine::Input& input) {
         _phase = Phase::FindWorker;
 }
 
-void StaffBot::Watch() {
+// Beside the field while the worker works it, in front of the barn while it unloads or waits there,
+// walking between the two along the road.
+void StaffBot::FollowWorker(engine::Input& input) {
+    const bool atBarn = _lastState == "Deliver" || _lastState == "ToBarnIdle" || _lastState == "IdleAtBarn";
+    if (atBarn != _watchingBarn) {
+        _watchingBarn = atBarn;
+        const Vec2 from = atBarn ? _fieldWatch : _barnWatch;
+        const Vec2 to = atBarn ? _barnWatch : _fieldWatch;
+        _aside.Start({{from.x, kAside.y}, {to.x, kAside.y}, to});
+    }
+    _aside.Follow(_thumb, input, PlayerGround(_game));
+}
+
+void StaffBot::Watch(engine::Input& input) {
+    FollowWorker(input);
     if (_lastState == "Deliver" && _carried == 0 && WorkerCount() > 0) {
         _carried = WorkerCount();
         _barnBefore = BarnCount();
@@ -204,7 +234,8 @@ void StaffBot::Watch() {
         _carried = 0;
     }
     // Planting, Irrigating, Harvesting and back to Planting: one whole cycle of the field.
-    if (_unloaded && _stages.size() >= 4 && _lastState == "Cultivate") {
+    const bool besideTheField = !_watchingBarn && _aside.next >= _aside.points.size();
+    if (_unloaded && _stages.size() >= 4 && _lastState == "Cultivate" && besideTheField) {
         _stageWatch.Dispose();
         Report(_out, "the field went through a whole cycle; the player drives onto it");
         _phase = Phase::DriveOn;

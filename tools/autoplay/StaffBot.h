@@ -1,9 +1,10 @@
 // The `staff` bot: while the first staff worker's field is not in play (a new farm: its plot is for sale)
 // it plays as the buy-plot bot does (a field cycle, the sale, the next plot) until the field is bought;
-// then the player walks aside and stands while the worker cultivates its field through a whole cycle
-// and unloads at the barn (the barn's count must rise by what the worker carried), drives the tractor
-// onto the worker's field until the worker steps aside, and drives off until it resumes. One line per
-// event. Main thread; one step per frame.
+// then the player watches from beside the field (and from in front of the barn while the worker is
+// there) as the worker cultivates its field through a whole cycle and unloads at the barn (the barn's
+// count must rise by what the worker carried), drives the tractor onto the worker's field until the
+// worker steps aside, and drives off until it resumes. One line per event. Main thread; one step per
+// frame.
 #pragma once
 
 #include "engine/base/Math.h"
@@ -51,7 +52,8 @@ private:
     void FindWorker();
     void BuyField(engine::Input& input);
     bool FieldInPlay() const;
-    void Watch();
+    void FollowWorker(engine::Input& input);
+    void Watch(engine::Input& input);
     void DriveOn(engine::Input& input);
     void DriveOff(engine::Input& input);
     void Finish(int exitCode, const std::string& line);
@@ -72,6 +74,9 @@ private:
     Thumb _thumb;
     std::unique_ptr<BuyPlotBot> _buy;
     Route _aside;
+    engine::Vec2 _fieldWatch{0.0f};
+    engine::Vec2 _barnWatch{0.0f};
+    bool _watchingBarn = false;
     engine::Subscription _stageWatch;
     std::vector<SowingStateType> _stages;
     std::string _lastState;

@@ -129,6 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"IdleAndFullItUnloads", "IdleAtField",
                          With([](World& w) { Full(w), w.playerOnField = true; }), "Deliver"},
                     Case{"UnloadedItGoesBack", "Deliver", World{}, "ToFieldPath"},
+                    Case{"UnloadedIntoTheBarnsLastRoomItGoesBack", "Deliver",
+                         With([](World& w) { w.barnAccepts = false; }), "ToFieldPath"},
                     Case{"StillUnloadingItStays", "Deliver", With([](World& w) { w.storeEmpty = false; }),
                          "Deliver"},
                     Case{"ARefusedCropSendsItToWaitAtTheBarn", "Deliver",

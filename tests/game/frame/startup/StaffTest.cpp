@@ -124,13 +124,15 @@ TEST_F(StaffOnAFarm, AWorkerWhosePlotIsNotBoughtWaitsBesideItsField) {
 
 namespace {
 
-// Every line in `lines` appears in `output`, in that order.
+// Every line in `lines` appears in `output`, in that order, and the player took its place to watch.
 void StaffExpectInOrder(const std::string& output, std::initializer_list<const char*> lines) {
     size_t at = 0;
     for (const char* line : lines) {
         at = output.find(line, at);
         ASSERT_NE(at, std::string::npos) << "missing, or out of order: " << line << "\n" << output;
     }
+    // Walking to its place beside the field takes as long as the worker's walk: either may arrive first.
+    EXPECT_NE(output.find("autoplay: the player stands aside"), std::string::npos) << output;
 }
 
 testing_support::CommandResult StaffBotRun(const testing_support::TempDir& data) {
@@ -148,10 +150,10 @@ TEST(StaffBot, AWorkerCultivatesUnloadsStepsAsideAndResumesThroughTheBinary) {
     const testing_support::CommandResult run = StaffBotRun(data);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     StaffExpectInOrder(run.output,
-                       {"autoplay: staff Worker2 on the", "autoplay: the player stands aside",
-                        "autoplay: worker Cultivate", "autoplay: worker Deliver",
-                        "at the barn, which now holds", "the field went through a whole cycle",
-                        "autoplay: the worker stepped aside", "autoplay: the worker resumed cultivating"});
+                       {"autoplay: staff Worker2 on the", "autoplay: worker Cultivate",
+                        "autoplay: worker Deliver", "at the barn, which now holds",
+                        "the field went through a whole cycle", "autoplay: the worker stepped aside",
+                        "autoplay: the worker resumed cultivating"});
 }
 
 // A new farm: the tutorial's worker waits beside its field until the bot has earned and bought its plot.
@@ -163,10 +165,10 @@ TEST(StaffBot, OnANewFarmTheBotBuysTheWorkersFieldAndThenWatchesTheWholeLoop) {
                        {"autoplay: staff Worker2's Corn field is for sale", "autoplay: worker IdleAtField",
                         "autoplay: sold 60 Wheat", "autoplay: to plot 1 (/Farm/Fields/Plot2)",
                         "autoplay: plot 1 bought for 1200 money, its field is in play",
-                        "autoplay: staff Worker2 on the Corn field", "autoplay: the player stands aside",
-                        "autoplay: worker Cultivate", "autoplay: worker Deliver",
-                        "at the barn, which now holds", "the field went through a whole cycle",
-                        "autoplay: the worker stepped aside", "autoplay: the worker resumed cultivating"});
+                        "autoplay: staff Worker2 on the Corn field", "autoplay: worker Cultivate",
+                        "autoplay: worker Deliver", "at the barn, which now holds",
+                        "the field went through a whole cycle", "autoplay: the worker stepped aside",
+                        "autoplay: the worker resumed cultivating"});
 }
 
 namespace {
