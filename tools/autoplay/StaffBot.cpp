@@ -30,8 +30,8 @@ using engine::Vec3;
 namespace {
 // Where the player drives off to, and walks through on its way to watch: the crossroads south of the barn.
 const Vec2 kAside(0.0f, 9.0f);
-// How far beside the field's box the player stands to watch, out of its trigger.
-constexpr float kWatchGap = 1.5f;
+// How far from the field's box the player stands to watch, out of its trigger.
+constexpr float kWatchGap = 1.7f;
 } // namespace
 
 StaffBot::StaffBot(Game& game, std::FILE* out, double timeout)
@@ -173,20 +173,19 @@ void StaffBot::FindWorker() {
             _stages.push_back(state->Type());
     });
     Report(_out, "staff " + _worker->Object().Name() + " on the " + crop + " field; the player walks aside");
-    // Beside the field on the side away from the middle road, level with it, where the camera that
-    // follows the player shows the worker at work: along the road from the crossroads, then across.
+    // Just north of the field, out of its trigger, where the camera that follows the player shows most
+    // of the field below it: along the road from the crossroads, then down to it.
     const PlantingField& field = *_worker->TargetField();
     const Vec2 centre = FieldCentre();
-    float half = 4.0f;
+    float half = 3.5f;
     if (const engine::BoxCollider* box = field.TriggerBox)
-        half = box->Size().x * 0.5f * box->GetTransform().LossyScale().x;
-    const float watchX = centre.x + (centre.x < 0 ? -1.0f : 1.0f) * (half + kWatchGap);
-    _fieldWatch = {watchX, centre.y};
+        half = box->Size().z * 0.5f * box->GetTransform().LossyScale().z;
+    _fieldWatch = {centre.x, centre.y + half + kWatchGap};
     // In front of the barn, clear of its area, while the worker unloads or waits there.
     const Vec3 barn = _worker->TargetBarn()->GetTransform().Position();
     _barnWatch = {barn.x + 4.0f, barn.z - 6.0f};
     _watchingBarn = false;
-    _aside.Start({kAside, {watchX, kAside.y}, _fieldWatch});
+    _aside.Start({kAside, {_fieldWatch.x, kAside.y}, _fieldWatch});
     _phase = Phase::StepAside;
 }
 
