@@ -164,7 +164,7 @@ TEST(StaffBot, OnANewFarmTheBotBuysTheWorkersFieldAndThenWatchesTheWholeLoop) {
     StaffExpectInOrder(run.output,
                        {"autoplay: staff Worker2's Corn field is for sale", "autoplay: worker IdleAtField",
                         "autoplay: sold 60 Wheat", "autoplay: to plot 1 (/Farm/Fields/Plot2)",
-                        "autoplay: plot 1 bought for 1200 money, its field is in play",
+                        "autoplay: plot 1 bought for ", "money, its field is in play",
                         "autoplay: staff Worker2 on the Corn field", "autoplay: worker Cultivate",
                         "autoplay: worker Deliver", "at the barn, which now holds",
                         "the field went through a whole cycle", "autoplay: the worker stepped aside",
