@@ -1,8 +1,8 @@
 // Staff workers on the shipped farms: a tick comes StateDelay after the first request however many
 // follow it; a backpack filled mid-field sends the worker to the barn and back to where it stopped; a
 // barn that refuses the crop keeps the worker waiting beside it with its bubble until the barn has
-// room; a worker whose plot is not bought waits beside its field. The staff bot plays the whole loop
-// through the binary.
+// room; the later farms give every field its own worker, and one whose plot is not bought waits
+// beside its field. The staff bot plays the whole loop through the binary.
 #include "game/buildings/Staff.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavComponents.h"
@@ -28,6 +28,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 using namespace furrow;
 
@@ -114,12 +115,42 @@ TEST_F(StaffOnAFarm, ABarnThatRefusesTheCropKeepsTheWorkerWaitingWithItsBubbleUn
     EXPECT_FALSE(bubble->ActiveSelf());
 }
 
-TEST_F(StaffOnAFarm, AWorkerWhosePlotIsNotBoughtWaitsBesideItsField) {
-    Boot(0); // the tutorial: the second plot is for sale
-    ASSERT_FALSE(staff->TargetField()->Object().ActiveInHierarchy());
-    Run(40);
-    EXPECT_TRUE(InState("IdleAtField")) << staff->StateName();
-    EXPECT_EQ(Store().CollectedHarvests().Count(), 0);
+// The later farms give every field a worker of its own; on any farm, a worker whose plot is not bought
+// waits beside its field, and no two workers end up standing on each other.
+TEST_F(StaffOnAFarm, EveryFieldHasItsOwnWorkerAndOneWhosePlotIsNotBoughtWaitsBesideIt) {
+    struct Case {
+        int level;
+        bool workerPerField;
+    };
+    for (const Case c : {Case{0, false}, Case{2, true}, Case{3, true}}) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        Boot(c.level);
+        const engine::Scene& scene = *game->Scenes().ActiveScene();
+        const std::vector<Staff*> workers = scene.FindComponents<Staff>(true);
+        if (c.workerPerField)
+            for (const PlantingField* field : scene.FindComponents<PlantingField>(true))
+                EXPECT_EQ(std::count_if(workers.begin(), workers.end(),
+                                        [field](const Staff* w) { return w->TargetField() == field; }),
+                          1)
+                    << field->Object().Name() << " has not exactly one worker";
+        Run(40);
+        int waiting = 0;
+        for (Staff* worker : workers) {
+            if (worker->TargetField()->Object().ActiveInHierarchy())
+                continue;
+            ++waiting;
+            EXPECT_STREQ(worker->StateName(), "IdleAtField") << worker->Object().Name();
+            EXPECT_EQ(worker->HarvestBackpack()->CollectedHarvests().Count(), 0) << worker->Object().Name();
+        }
+        EXPECT_GT(waiting, 0) << "every plot is bought from the start";
+        for (size_t i = 0; i < workers.size(); ++i)
+            for (size_t j = i + 1; j < workers.size(); ++j) {
+                const engine::Vec3 gap =
+                    workers[i]->GetTransform().Position() - workers[j]->GetTransform().Position();
+                EXPECT_GT(std::hypot(gap.x, gap.z), 1.0f)
+                    << workers[i]->Object().Name() << " stands on " << workers[j]->Object().Name();
+            }
+    }
 }
 
 namespace {
