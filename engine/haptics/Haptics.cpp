@@ -71,9 +71,13 @@ void RecordingHapticDevice::PlayEmphasis(float amplitude, float frequency) {
 
 void RecordingHapticDevice::Record(const Request& request) {
     ++_total;
-    _requests.push_back(request);
-    if (_requests.size() > Capacity)
-        _requests.pop_front();
+    RequestLog& log = _requests;
+    if (log._count < Capacity) {
+        log._slots[(log._first + log._count++) % Capacity] = request;
+        return;
+    }
+    log._slots[log._first] = request; // overwrites the oldest
+    log._first = (log._first + 1) % Capacity;
 }
 
 } // namespace engine

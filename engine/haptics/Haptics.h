@@ -4,8 +4,9 @@
 // haptic API when the machine has one. Main thread; any loop phase.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <string>
 
 namespace engine {
@@ -62,18 +63,33 @@ public:
     void PlayConstant(float amplitude, float frequency, float seconds) override;
     void PlayEmphasis(float amplitude, float frequency) override;
 
-    // The newest `Capacity` requests, oldest first.
-    const std::deque<Request>& Requests() const { return _requests; }
+    // The newest `Capacity` requests, oldest first, in a fixed ring: recording never allocates.
+    class RequestLog {
+    public:
+        std::size_t size() const { return _count; }
+        bool empty() const { return _count == 0; }
+        const Request& operator[](std::size_t i) const { return _slots[(_first + i) % Capacity]; }
+        const Request& front() const { return (*this)[0]; }
+        const Request& back() const { return (*this)[_count - 1]; }
+
+    private:
+        friend class RecordingHapticDevice;
+        std::array<Request, Capacity> _slots{};
+        std::size_t _first = 0;
+        std::size_t _count = 0;
+    };
+
+    const RequestLog& Requests() const { return _requests; }
     std::int64_t TotalCount() const { return _total; }
     void Clear() {
-        _requests.clear();
+        _requests._first = _requests._count = 0;
         _total = 0;
     }
 
 private:
     void Record(const Request& request);
 
-    std::deque<Request> _requests;
+    RequestLog _requests;
     std::int64_t _total = 0;
 };
 

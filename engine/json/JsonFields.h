@@ -153,6 +153,12 @@ std::string DumpRecord(const T& record) {
     JsonTextWriter::Write(out, record, 0);
     return out;
 }
+// The same text written into `out` (cleared first), whose capacity a caller saving often keeps.
+template <class T>
+void DumpRecordInto(std::string& out, const T& record) {
+    out.clear();
+    JsonTextWriter::Write(out, record, 0);
+}
 
 namespace detail {
 void AppendInteger(std::string& out, long long value);

@@ -96,6 +96,8 @@ public:
     explicit ReactiveCollection(std::vector<T> items) : ReadOnlyReactiveCollection<T>(std::move(items)) {}
 
     void Add(T value) { Insert(this->Count(), std::move(value)); }
+    // Room for `count` elements without reallocating; raises no event.
+    void Reserve(int count) { this->_items.reserve(static_cast<std::size_t>(count < 0 ? 0 : count)); }
 
     // Throws std::out_of_range unless 0 <= index <= Count().
     void Insert(int index, T value) {

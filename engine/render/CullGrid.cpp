@@ -197,6 +197,8 @@ void CullGrid::MakeSphere(Entry& entry) {
     entry.radius = radius < 0 ? -1.0f : radius * 1.001f + 1e-4f;
 }
 
+constexpr std::size_t kCullCellSlack = 16;
+
 void CullGrid::Place(uint32_t slot) {
     Entry& entry = _entries[slot];
     MakeSphere(entry);
@@ -205,6 +207,9 @@ void CullGrid::Place(uint32_t slot) {
     if (added)
         _cells.push_back({key, {}, false, {}});
     Cell& cell = _cells[it->second];
+    // Moving renderers pass through cells: a cell keeps room beyond its settled members for them.
+    if (cell.members.size() == cell.members.capacity())
+        cell.members.reserve(cell.members.size() * 2 + kCullCellSlack);
     entry.state = State::Placed;
     entry.cell = it->second;
     entry.member = static_cast<uint32_t>(cell.members.size());

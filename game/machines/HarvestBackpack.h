@@ -8,7 +8,13 @@ namespace furrow {
 
 class HarvestBackpack : public IHarvestBackpack {
 public:
-    explicit HarvestBackpack(engine::Transform* transform) : _transform(transform) {}
+    // A store keeps one entry per crop: room for a few fields' harvests up front, so collecting in play
+    // does not grow the list frame by frame.
+    static constexpr int ReservedCrops = 512;
+
+    explicit HarvestBackpack(engine::Transform* transform) : _transform(transform) {
+        _collectedHarvests.Reserve(ReservedCrops);
+    }
     HarvestBackpack(const HarvestBackpack&) = delete;
     HarvestBackpack& operator=(const HarvestBackpack&) = delete;
 

@@ -1,4 +1,4 @@
-// One storage operation: executed once, announces its end through `Completed`.
+// One storage operation: announces the end of each execution through `Completed`.
 #pragma once
 
 #include "engine/reactive/Event.h"
@@ -9,7 +9,7 @@ class ICommand {
 public:
     virtual ~ICommand() = default;
 
-    // Raised once, with the command and whether it succeeded.
+    // Raised at the end of each execution, with the command and whether it succeeded.
     virtual const engine::EventStream<ICommand&, bool>& Completed() const = 0;
     virtual void Execute() = 0;
 };

@@ -38,21 +38,29 @@ bool Storage::HasKey(std::string_view key) {
 
 void Storage::Save(IStoragable& storagable) {
     RequireStore();
-    std::string key(storagable.Key());
+    const std::string_view key = storagable.Key();
     const StorageData* data = storagable.GetStorageData();
     if (!data) {
-        engine::LogError("profile: '" + key + "' holds no record; nothing was saved");
+        engine::LogError("profile: '" + std::string(key) + "' holds no record; nothing was saved");
         return;
     }
-    std::string text;
+    // The text is written into a kept buffer (saving often must not allocate), lent out for the call so a
+    // save started from inside this one gets a buffer of its own.
+    std::string text = std::move(_textBuffer);
+    struct GiveBack {
+        std::string& text;
+        std::string& buffer;
+        ~GiveBack() { buffer = std::move(text); }
+    } giveBack{text, _textBuffer};
     try {
-        text = data->ToText();
+        data->WriteText(text);
     } catch (const engine::JsonError& error) {
-        engine::LogError("profile: '" + key + "' could not be written as JSON: " + Shorten(error.what()));
+        engine::LogError("profile: '" + std::string(key) +
+                         "' could not be written as JSON: " + Shorten(error.what()));
         return;
     }
     if (_groupDepth > 0) {
-        _grouped[key] = std::move(text);
+        _grouped[std::string(key)] = text;
         return;
     }
     RetryPending(key);
@@ -80,16 +88,17 @@ void Storage::WriteGroup() {
         KeepForLater(key, text);
 }
 
-bool Storage::Write(const std::string& key, const std::string& text) {
-    if (_pendingBackups.count(key)) {
-        if (!_store->Copy(key, FreeCorruptKey(key))) {
-            _pendingWrites[key] = text;
+bool Storage::Write(std::string_view key, const std::string& text) {
+    if (auto backup = _pendingBackups.find(key); backup != _pendingBackups.end()) {
+        if (!_store->Copy(key, FreeCorruptKey(std::string(key)))) {
+            _pendingWrites.insert_or_assign(std::string(key), text);
             return false;
         }
-        _pendingBackups.erase(key);
+        _pendingBackups.erase(backup);
     }
     if (_store->SetText(key, text)) {
-        _pendingWrites.erase(key);
+        if (auto pending = _pendingWrites.find(key); pending != _pendingWrites.end())
+            _pendingWrites.erase(pending);
         if (_pendingWrites.empty())
             _failing = false;
         return true;
@@ -98,7 +107,7 @@ bool Storage::Write(const std::string& key, const std::string& text) {
     return false;
 }
 
-void Storage::KeepForLater(const std::string& key, const std::string& text) {
+void Storage::KeepForLater(std::string_view key, const std::string& text) {
     if (!std::exchange(_failing, true)) {
         engine::LogError("profile: progress cannot be saved (the store refuses writes); every change is kept "
                          "in memory and written again at the next save");
@@ -106,15 +115,15 @@ void Storage::KeepForLater(const std::string& key, const std::string& text) {
             _overlay->Show(std::string(CannotSaveText));
     }
     if (!_pendingWrites.count(key))
-        engine::LogWarning("profile: '" + key +
+        engine::LogWarning("profile: '" + std::string(key) +
                            "' is kept in memory and written again at the next change of any document");
-    _pendingWrites[key] = text;
+    _pendingWrites.insert_or_assign(std::string(key), text);
 }
 
-void Storage::RetryPending(const std::string& except) {
+void Storage::RetryPending(std::string_view except) {
     if (_pendingWrites.empty())
         return;
-    std::map<std::string, std::string> pending = _pendingWrites;
+    const auto pending = _pendingWrites;
     for (const auto& [key, text] : pending)
         if (key != except)
             Write(key, text);

@@ -11,6 +11,7 @@
 #include "game/services/IOverlayMessage.h"
 
 #include <filesystem>
+#include <functional>
 
 #include <map>
 #include <set>
@@ -77,20 +78,21 @@ public:
 private:
     void RequireStore() const;
     void WriteGroup();
-    bool Write(const std::string& key, const std::string& text);
-    void KeepForLater(const std::string& key, const std::string& text);
-    void RetryPending(const std::string& except);
+    bool Write(std::string_view key, const std::string& text);
+    void KeepForLater(std::string_view key, const std::string& text);
+    void RetryPending(std::string_view except);
     void Recover(IStoragable& storagable, const std::string& reason);
     std::string FreeCorruptKey(const std::string& key);
 
     engine::KeyValueStore* _store = nullptr;
     IOverlayMessage* _overlay = nullptr;
     bool _failing = false; // the last write failed; the player has been told
-    std::map<std::string, std::string> _pendingWrites;
+    std::map<std::string, std::string, std::less<>> _pendingWrites;
     // Keys whose damaged document could not be copied aside yet; nothing overwrites them until it is.
-    std::set<std::string> _pendingBackups;
+    std::set<std::string, std::less<>> _pendingBackups;
     int _groupDepth = 0;
     std::map<std::string, std::string> _grouped; // the open group's documents, by key
+    std::string _textBuffer;                     // the last document written; its capacity is reused
 };
 
 } // namespace furrow

@@ -19,6 +19,8 @@ public:
     virtual engine::Json ToJson() const = 0;
     // The document text of the record: the same bytes as engine::DumpJson(ToJson()), made faster.
     virtual std::string ToText() const = 0;
+    // The same text into `out`, replacing what it held; its capacity is kept.
+    virtual void WriteText(std::string& out) const = 0;
     // A new record of this record's own class read from `json`; throws engine::JsonError when rejected.
     // With `lenient`, members and names this version does not know are passed over and listed there.
     virtual std::unique_ptr<StorageData> NewFromJson(const engine::Json& json,
@@ -51,6 +53,9 @@ class StorageRecord : public StorageData {
 public:
     engine::Json ToJson() const override { return engine::WriteRecord(static_cast<const T&>(*this)); }
     std::string ToText() const override { return engine::DumpRecord(static_cast<const T&>(*this)); }
+    void WriteText(std::string& out) const override {
+        engine::DumpRecordInto(out, static_cast<const T&>(*this));
+    }
     std::unique_ptr<StorageData> NewFromJson(const engine::Json& json,
                                              engine::JsonLeniency* lenient = nullptr) const override {
         return std::make_unique<T>(engine::ReadRecord<T>(json, "", lenient));

@@ -11,8 +11,9 @@ void StorageObject<void>::Construct(LoadStorageDataCommand::Factory& loadCommand
     _saveCommandFactory = &saveCommandFactory;
 }
 
-void StorageObject<void>::OnComplete(ICommand&, bool) {
-    _completedSubscription.Dispose();
+void StorageObject<void>::OnComplete(ICommand& command, bool) {
+    if (&command != _saveCommand.get())
+        _completedSubscription.Dispose();
 }
 
 void StorageObject<void>::Run(AbstractCommand& command) {
@@ -31,8 +32,14 @@ void StorageObject<void>::Load() {
 void StorageObject<void>::Save() {
     if (!_saveCommandFactory)
         throw std::logic_error("'" + std::string(Key()) + "' was saved before the container injected it");
-    std::unique_ptr<SaveStorageDataCommand> command = _saveCommandFactory->Create(*this);
-    Run(*command);
+    // One command, made and subscribed to at the first save, runs every save after it: a record saved on
+    // every stage change costs no allocation.
+    if (!_saveCommand) {
+        _saveCommand = _saveCommandFactory->Create(*this);
+        _saveCompletedSubscription = _saveCommand->Completed().Subscribe(
+            [this](ICommand& completed, bool result) { OnComplete(completed, result); });
+    }
+    _saveCommand->Execute();
 }
 
 void StorageObject<void>::LoadAfresh() {

@@ -23,7 +23,8 @@ public:
     StorageData* GetStorageData() const override { return _storageData.get(); }
     void SetStorageData(std::unique_ptr<StorageData> data) override { _storageData = std::move(data); }
     std::string_view Key() const override = 0;
-    // Called when a command this object started completes: drops the subscription, nothing else.
+    // Called when a command this object started completes: drops a load's subscription, nothing else
+    // (the save command is kept and runs again at the next save).
     virtual void OnComplete(ICommand& command, bool result);
 
     void Construct(LoadStorageDataCommand::Factory& loadCommandFactory,
@@ -48,6 +49,8 @@ private:
     LoadStorageDataCommand::Factory* _loadCommandFactory = nullptr;
     SaveStorageDataCommand::Factory* _saveCommandFactory = nullptr;
     engine::Subscription _completedSubscription;
+    std::unique_ptr<SaveStorageDataCommand> _saveCommand;
+    engine::Subscription _saveCompletedSubscription;
 };
 
 template <class T>

@@ -53,7 +53,9 @@ std::string StageName(SowingStateType stage) {
 } // namespace
 
 FieldCycleBot::FieldCycleBot(Game& game, std::FILE* out, double timeout, std::optional<HarvestType> crop)
-    : _game(game), _out(out), _timeout(timeout), _crop(crop), _thumb(game) {}
+    : _game(game), _out(out), _timeout(timeout), _crop(crop), _thumb(game) {
+    _stages.reserve(8); // a cycle's stages: none is noted with an allocation mid-drive
+}
 
 double FieldCycleBot::Now() const {
     return _game.Loop().GetTime().time;

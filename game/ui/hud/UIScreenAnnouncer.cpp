@@ -50,7 +50,9 @@ engine::Task<> UIScreenAnnouncer::HideAfterShowTime(engine::CancellationToken to
         appear->Stop();
         appear->PlayBackwards();
     }
-    AsyncTokenUtil::CancelToken(_announcerCancellationTokenSource);
+    // The holder is kept (cancelled) for the next announcement's token: showing one allocates nothing.
+    if (_announcerCancellationTokenSource)
+        _announcerCancellationTokenSource->Cancel();
 }
 
 } // namespace furrow
