@@ -1,5 +1,6 @@
 #include "engine/nav/NavAgents.h"
 
+#include "engine/base/SlotMap.h"
 #include "engine/nav/detail/NavMeshCore.h"
 
 #include <DetourPathCorridor.h>
@@ -58,8 +59,6 @@ Vec3 RotateFlat(Vec3 v, float degrees) {
 
 struct NavAgents::Impl {
     struct Body {
-        uint32_t generation = 0;
-        bool alive = false;
         Vec3 position{0.0f};
         Vec3 velocity{0.0f};
         float radius = 0;
@@ -71,8 +70,6 @@ struct NavAgents::Impl {
     };
 
     struct Agent {
-        uint32_t generation = 0;
-        bool alive = false;
         NavAgentParams params;
         Vec3 position{0.0f};
         Quat rotation = kIdentityRotation;
@@ -91,10 +88,16 @@ struct NavAgents::Impl {
     explicit Impl(const NavMesh& m) : mesh(m), core(m.Core()) {}
 
     Agent& A(AgentId id) {
-        if (id.index >= agents.size() || !agents[id.index]->alive ||
-            agents[id.index]->generation != id.generation)
+        std::unique_ptr<Agent>* a = agents.Find(id);
+        if (!a)
             throw std::out_of_range("NavAgents: invalid agent id");
-        return *agents[id.index];
+        return **a;
+    }
+    Body& B(NavBodyId id) {
+        Body* b = bodies.Find(id);
+        if (!b)
+            throw std::out_of_range("NavAgents: invalid body id");
+        return *b;
     }
     const Agent& A(AgentId id) const { return const_cast<Impl*>(this)->A(id); }
 
@@ -182,11 +185,11 @@ struct NavAgents::Impl {
             if (glm::dot(d, d) < range * range)
                 out.push_back({position, velocity, radius});
         };
-        for (const auto& other : agents)
-            if (other->alive && other.get() != &a && other->onMesh && other->params.avoidanceRadius > 0)
+        for (auto [id, other] : agents)
+            if (other.get() != &a && other->onMesh && other->params.avoidanceRadius > 0)
                 consider(other->position, other->velocity, other->params.avoidanceRadius);
-        for (const Body& b : bodies)
-            if (b.alive && b.radius > 0)
+        for (auto [id, b] : bodies)
+            if (b.radius > 0)
                 consider(b.position, b.velocity, b.radius);
     }
 
@@ -318,12 +321,10 @@ struct NavAgents::Impl {
 
     const NavMesh& mesh;
     detail::NavMeshCore& core;
-    std::vector<std::unique_ptr<Agent>> agents;
-    std::vector<Body> bodies;
-    std::vector<uint32_t> freeBodies;
+    // Agents stay put in memory: Detour's corridor cannot be moved.
+    SlotMap<std::unique_ptr<Agent>, AgentId> agents;
+    SlotMap<Body, NavBodyId> bodies;
     std::vector<Neighbour> neighbours; // scratch of the agent being moved
-    std::vector<uint32_t> freeSlots;
-    size_t live = 0;
     int plansPerUpdate = 8;
     size_t planCursor = 0;
 };
@@ -333,19 +334,14 @@ NavAgents::~NavAgents() = default;
 
 AgentId NavAgents::Add(Vec3 position, Quat rotation, const NavAgentParams& params) {
     Impl& m = *_impl;
-    uint32_t slot;
-    if (!m.freeSlots.empty()) {
-        slot = m.freeSlots.back();
-        m.freeSlots.pop_back();
-    } else {
-        slot = static_cast<uint32_t>(m.agents.size());
-        m.agents.push_back(std::make_unique<Impl::Agent>());
-        m.agents.back()->corridor.init(detail::kMaxPathPolys);
+    const AgentId id = m.agents.Insert();
+    // A reused slot keeps its agent, corridor buffers and all.
+    std::unique_ptr<Impl::Agent>& slot = m.agents.AtIndex(id.index);
+    if (!slot) {
+        slot = std::make_unique<Impl::Agent>();
+        slot->corridor.init(detail::kMaxPathPolys);
     }
-    Impl::Agent& a = *m.agents[slot];
-    uint32_t generation = a.generation + 1;
-    a.generation = generation;
-    a.alive = true;
+    Impl::Agent& a = *slot;
     a.params = params;
     a.position = position;
     a.rotation = glm::normalize(rotation);
@@ -355,26 +351,19 @@ AgentId NavAgents::Add(Vec3 position, Quat rotation, const NavAgentParams& param
     a.destination = position;
     a.remaining = 0;
     m.Snap(a);
-    m.live++;
-    return {slot, generation};
+    return id;
 }
 
 void NavAgents::Remove(AgentId id) {
-    if (!IsValid(id))
-        return;
-    _impl->agents[id.index]->alive = false;
-    _impl->freeSlots.push_back(id.index);
-    _impl->live--;
+    _impl->agents.Erase(id);
 }
 
 bool NavAgents::IsValid(AgentId id) const {
-    const Impl& m = *_impl;
-    return id.index < m.agents.size() && m.agents[id.index]->alive &&
-           m.agents[id.index]->generation == id.generation;
+    return _impl->agents.Contains(id);
 }
 
 size_t NavAgents::Count() const {
-    return _impl->live;
+    return _impl->agents.Size();
 }
 
 const NavAgentParams& NavAgents::Params(AgentId id) const {
@@ -486,54 +475,25 @@ std::vector<Vec3> NavAgents::PathCorners(AgentId id) const {
 }
 
 NavBodyId NavAgents::AddBody(Vec3 position, float radius) {
-    Impl& m = *_impl;
-    uint32_t slot;
-    if (!m.freeBodies.empty()) {
-        slot = m.freeBodies.back();
-        m.freeBodies.pop_back();
-    } else {
-        slot = static_cast<uint32_t>(m.bodies.size());
-        m.bodies.emplace_back();
-    }
-    Impl::Body& b = m.bodies[slot];
-    b.generation += 1;
-    b.alive = true;
-    b.position = position;
-    b.velocity = Vec3(0.0f);
-    b.radius = std::max(0.0f, radius);
-    return {slot, b.generation};
+    return _impl->bodies.Insert({position, Vec3(0.0f), std::max(0.0f, radius)});
 }
-
-namespace {
-template <class Bodies>
-auto& NavBodyAt(Bodies& bodies, NavBodyId id) {
-    if (id.index >= bodies.size() || !bodies[id.index].alive || bodies[id.index].generation != id.generation)
-        throw std::out_of_range("NavAgents: invalid body id");
-    return bodies[id.index];
-}
-} // namespace
 
 void NavAgents::MoveBody(NavBodyId id, Vec3 position, float dt) {
-    Impl::Body& b = NavBodyAt(_impl->bodies, id);
+    Impl::Body& b = _impl->B(id);
     b.velocity = dt > 0 ? Flat(position - b.position) / dt : Vec3(0.0f);
     b.position = position;
 }
 
 void NavAgents::SetBodyRadius(NavBodyId id, float radius) {
-    NavBodyAt(_impl->bodies, id).radius = std::max(0.0f, radius);
+    _impl->B(id).radius = std::max(0.0f, radius);
 }
 
 void NavAgents::RemoveBody(NavBodyId id) {
-    Impl& m = *_impl;
-    if (id.index >= m.bodies.size() || !m.bodies[id.index].alive ||
-        m.bodies[id.index].generation != id.generation)
-        return;
-    m.bodies[id.index].alive = false;
-    m.freeBodies.push_back(id.index);
+    _impl->bodies.Erase(id);
 }
 
 size_t NavAgents::BodyCount() const {
-    return _impl->bodies.size() - _impl->freeBodies.size();
+    return _impl->bodies.Size();
 }
 
 void NavAgents::SetPlansPerUpdate(int plans) {
@@ -543,25 +503,26 @@ void NavAgents::SetPlansPerUpdate(int plans) {
 void NavAgents::Update(float dt) {
     Impl& m = *_impl;
     uint64_t version = m.mesh.Version();
-    for (auto& a : m.agents)
-        if (a->alive && a->meshVersion != version)
+    for (auto [id, a] : m.agents)
+        if (a->meshVersion != version)
             m.Sync(*a);
-    // Round-robin, so a flood of requests cannot starve the agents at the end of the list.
+    // Round-robin over the slots, so a flood of requests cannot starve the agents at the end.
     int budget = m.plansPerUpdate;
-    size_t n = m.agents.size();
-    size_t start = m.planCursor;
-    for (size_t k = 0; k < n && budget > 0; ++k) {
-        size_t i = (start + k) % n;
-        Impl::Agent& a = *m.agents[i];
-        if (a.alive && a.pending) {
+    const uint32_t n = m.agents.SlotCount();
+    const size_t start = m.planCursor;
+    for (uint32_t k = 0; k < n && budget > 0; ++k) {
+        const uint32_t i = static_cast<uint32_t>((start + k) % n);
+        if (!m.agents.IsLive(i))
+            continue;
+        Impl::Agent& a = *m.agents.AtIndex(i);
+        if (a.pending) {
             m.Plan(a);
             --budget;
             m.planCursor = (i + 1) % n;
         }
     }
-    for (auto& a : m.agents)
-        if (a->alive)
-            m.Move(*a, dt);
+    for (auto [id, a] : m.agents)
+        m.Move(*a, dt);
 }
 
 } // namespace engine

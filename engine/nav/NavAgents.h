@@ -7,6 +7,7 @@
 // Main thread only; Update once per frame.
 #pragma once
 
+#include "engine/base/SlotHandle.h"
 #include "engine/nav/NavMesh.h"
 
 #include <cstdint>
@@ -14,20 +15,9 @@
 
 namespace engine {
 
-struct AgentId {
-    uint32_t index = 0;
-    uint32_t generation = 0;
-    explicit operator bool() const { return generation != 0; }
-    friend bool operator==(AgentId, AgentId) = default;
-};
-
+using AgentId = SlotHandle<struct NavAgentTag>;
 // A body the agents keep clear of that the navigation does not move (the player).
-struct NavBodyId {
-    uint32_t index = 0;
-    uint32_t generation = 0;
-    explicit operator bool() const { return generation != 0; }
-    friend bool operator==(NavBodyId, NavBodyId) = default;
-};
+using NavBodyId = SlotHandle<struct NavBodyTag>;
 
 struct NavAgentParams {
     float speed = 3.5f;          // top speed, units per second

@@ -13,6 +13,7 @@
 
 #include "engine/physics/PhysicsWorld.h"
 
+#include "engine/base/SlotMap.h"
 #include "engine/physics/detail/Geometry.h"
 
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
@@ -114,8 +115,6 @@ struct LayerFilter : btOverlapFilterCallback {
 
 struct PhysicsWorld::Impl {
     struct ColliderSlot {
-        uint32_t generation = 0;
-        bool alive = false;
         uint64_t serial = 0;
         ColliderDesc desc;
         bool enabled = true;
@@ -131,8 +130,6 @@ struct PhysicsWorld::Impl {
     };
 
     struct BodySlot {
-        uint32_t generation = 0;
-        bool alive = false;
         uint64_t serial = 0;
         BodyDesc desc;
         std::unique_ptr<btDefaultMotionState> motion;
@@ -151,39 +148,35 @@ struct PhysicsWorld::Impl {
     }
 
     ~Impl() {
-        for (auto& b : bodies)
-            if (b.alive && b.rigid)
+        for (auto [id, b] : bodies)
+            if (b.rigid)
                 world.removeRigidBody(b.rigid.get());
-        for (auto& c : colliders)
-            if (c.alive && c.object && c.object->getBroadphaseHandle())
+        for (auto [id, c] : colliders)
+            if (c.object && c.object->getBroadphaseHandle())
                 world.removeCollisionObject(c.object.get());
     }
 
     // ---- slots
     ColliderSlot& C(ColliderId id) {
-        if (id.index >= colliders.size() || !colliders[id.index].alive ||
-            colliders[id.index].generation != id.generation)
+        ColliderSlot* c = colliders.Find(id);
+        if (!c)
             BadId("collider id");
-        return colliders[id.index];
+        return *c;
     }
     const ColliderSlot& C(ColliderId id) const { return const_cast<Impl*>(this)->C(id); }
     BodySlot& B(BodyId id) {
-        if (id.index >= bodies.size() || !bodies[id.index].alive ||
-            bodies[id.index].generation != id.generation)
+        BodySlot* b = bodies.Find(id);
+        if (!b)
             BadId("body id");
-        return bodies[id.index];
+        return *b;
     }
     const BodySlot& B(BodyId id) const { return const_cast<Impl*>(this)->B(id); }
-    bool Valid(ColliderId id) const {
-        return id.index < colliders.size() && colliders[id.index].alive &&
-               colliders[id.index].generation == id.generation;
-    }
-    bool Valid(BodyId id) const {
-        return id.index < bodies.size() && bodies[id.index].alive &&
-               bodies[id.index].generation == id.generation;
-    }
-    ColliderId IdOf(uint32_t slot) const { return {slot, colliders[slot].generation}; }
-    BodyId BodyIdOf(uint32_t slot) const { return {slot, bodies[slot].generation}; }
+    bool Valid(ColliderId id) const { return colliders.Contains(id); }
+    bool Valid(BodyId id) const { return bodies.Contains(id); }
+    // Slots by index, as the trees and Bullet's user indices name them.
+    ColliderSlot& Col(uint32_t slot) { return colliders.AtIndex(slot); }
+    const ColliderSlot& Col(uint32_t slot) const { return colliders.AtIndex(slot); }
+    ColliderId IdOf(uint32_t slot) const { return colliders.HandleAt(slot); }
 
     // ---- layers
     int GroupOf(int layer) const { return static_cast<int>(LayerBit(layer)); }
@@ -205,7 +198,7 @@ struct PhysicsWorld::Impl {
     }
 
     void RefreshSolid(uint32_t slot) {
-        ColliderSlot& c = colliders[slot];
+        ColliderSlot& c = Col(slot);
         c.world = c.desc.body ? Compose(B(c.desc.body).desc.pose, c.desc.pose) : c.desc.pose;
         detail::WorldSolid& s = c.solid;
         s.center = c.world.position;
@@ -231,8 +224,8 @@ struct PhysicsWorld::Impl {
     }
 
     void RefreshNode(uint32_t slot) {
-        ColliderSlot& c = colliders[slot];
-        bool wanted = c.alive && c.enabled;
+        ColliderSlot& c = Col(slot);
+        bool wanted = colliders.IsLive(slot) && c.enabled;
         bool moving = static_cast<bool>(c.desc.body);
         if (c.node && (!wanted || moving != c.nodeMoving)) {
             (c.nodeMoving ? movingTree : staticTree).remove(c.node);
@@ -298,7 +291,7 @@ struct PhysicsWorld::Impl {
         b.children.clear();
         int group = 0, mask = 0;
         for (uint32_t slot : b.colliders) {
-            ColliderSlot& c = colliders[slot];
+            ColliderSlot& c = Col(slot);
             c.childIndex = -1;
             if (!c.enabled || c.desc.isTrigger || !c.shape)
                 continue;
@@ -320,10 +313,10 @@ struct PhysicsWorld::Impl {
 
     // Static solid colliders are plain collision objects; triggers never enter Bullet.
     void RebuildStatic(uint32_t slot) {
-        ColliderSlot& c = colliders[slot];
+        ColliderSlot& c = Col(slot);
         if (c.object && c.object->getBroadphaseHandle())
             world.removeCollisionObject(c.object.get());
-        bool wanted = c.alive && c.enabled && !c.desc.isTrigger && !c.desc.body;
+        bool wanted = colliders.IsLive(slot) && c.enabled && !c.desc.isTrigger && !c.desc.body;
         if (!wanted) {
             c.object.reset();
             return;
@@ -342,7 +335,7 @@ struct PhysicsWorld::Impl {
     // Puts the collider's Bullet side where its description says. A body is rebuilt only when its
     // compound gains or loses this collider: triggers on a body never enter Bullet.
     void RebuildCollider(uint32_t slot) {
-        ColliderSlot& c = colliders[slot];
+        ColliderSlot& c = Col(slot);
         bool wasChild = c.childIndex >= 0;
         if (!c.desc.isTrigger && !c.shape)
             c.shape = MakeShape(c.desc.shape);
@@ -354,7 +347,7 @@ struct PhysicsWorld::Impl {
 
     // ---- pairs
     void EndPairsOf(uint32_t slot, std::vector<PhysicsEvent>* ended) {
-        uint64_t serial = colliders[slot].serial;
+        uint64_t serial = Col(slot).serial;
         auto take = [&](std::vector<Pair>& pairs, PhysicsEventType type) {
             std::erase_if(pairs, [&](const Pair& p) {
                 if (p.serialA != serial && p.serialB != serial)
@@ -374,16 +367,16 @@ struct PhysicsWorld::Impl {
     }
 
     Pair MakePair(uint32_t x, uint32_t y) const {
-        const ColliderSlot& a = colliders[x];
-        const ColliderSlot& b = colliders[y];
+        const ColliderSlot& a = Col(x);
+        const ColliderSlot& b = Col(y);
         if (a.serial < b.serial)
             return {a.serial, b.serial, IdOf(x), IdOf(y)};
         return {b.serial, a.serial, IdOf(y), IdOf(x)};
     }
 
     bool AcceptsTriggerPair(uint32_t x, uint32_t y) const {
-        const ColliderSlot& a = colliders[x];
-        const ColliderSlot& b = colliders[y];
+        const ColliderSlot& a = Col(x);
+        const ColliderSlot& b = Col(y);
         if (!a.desc.isTrigger && !b.desc.isTrigger)
             return false;
         if (a.desc.body && a.desc.body == b.desc.body)
@@ -431,11 +424,9 @@ struct PhysicsWorld::Impl {
     btDiscreteDynamicsWorld world;
     LayerFilter filter;
 
-    std::vector<ColliderSlot> colliders;
-    std::vector<BodySlot> bodies;
-    std::vector<uint32_t> freeColliders, freeBodies;
+    SlotMap<ColliderSlot, ColliderId> colliders;
+    SlotMap<BodySlot, BodyId> bodies;
     uint64_t nextSerial = 1;
-    size_t liveColliders = 0, liveBodies = 0;
     LayerMask matrix[kLayerCount];
 
     btDbvt staticTree, movingTree;
@@ -455,8 +446,8 @@ PhysicsWorld::~PhysicsWorld() = default;
 void PhysicsWorld::SetGravity(Vec3 gravity) {
     _impl->world.setGravity(ToBt(gravity));
     // Bullet only tells awake bodies; a sleeping one would wake up under the old gravity.
-    for (auto& b : _impl->bodies)
-        if (b.alive && b.desc.useGravity)
+    for (auto [id, b] : _impl->bodies)
+        if (b.desc.useGravity)
             b.rigid->setGravity(ToBt(gravity));
 }
 
@@ -475,12 +466,11 @@ void PhysicsWorld::SetLayersCollide(int a, int b, bool collide) {
         _impl->matrix[b] &= ~LayerBit(a);
     }
     // Bullet caches filters on its proxies: put every solid back so the new matrix holds.
-    for (uint32_t i = 0; i < _impl->colliders.size(); ++i)
-        if (_impl->colliders[i].alive && !_impl->colliders[i].desc.body)
-            _impl->RebuildStatic(i);
-    for (auto& body : _impl->bodies)
-        if (body.alive)
-            _impl->RebuildBody(body);
+    for (auto [id, c] : _impl->colliders)
+        if (!c.desc.body)
+            _impl->RebuildStatic(id.index);
+    for (auto [id, body] : _impl->bodies)
+        _impl->RebuildBody(body);
 }
 
 bool PhysicsWorld::LayersCollide(int a, int b) const {
@@ -493,17 +483,8 @@ bool PhysicsWorld::LayersCollide(int a, int b) const {
 
 BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
     Impl& m = *_impl;
-    uint32_t slot;
-    if (!m.freeBodies.empty()) {
-        slot = m.freeBodies.back();
-        m.freeBodies.pop_back();
-    } else {
-        slot = static_cast<uint32_t>(m.bodies.size());
-        m.bodies.emplace_back();
-    }
-    Impl::BodySlot& b = m.bodies[slot];
-    b.generation++;
-    b.alive = true;
+    const BodyId id = m.bodies.Insert();
+    Impl::BodySlot& b = m.bodies.AtIndex(id.index);
     b.serial = m.nextSerial++;
     b.desc = desc;
     b.desc.pose.rotation = glm::normalize(desc.pose.rotation);
@@ -513,12 +494,11 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
     b.compound = std::make_unique<btCompoundShape>();
     btRigidBody::btRigidBodyConstructionInfo info(1.0f, b.motion.get(), b.compound.get());
     b.rigid = std::make_unique<btRigidBody>(info);
-    b.rigid->setUserIndex(static_cast<int>(slot));
+    b.rigid->setUserIndex(static_cast<int>(id.index));
     b.rigid->setUserIndex2(kUserBody);
     b.rigid->setSleepingThresholds(0.05f, 0.05f);
     m.RebuildBody(b);
-    m.liveBodies++;
-    return m.BodyIdOf(slot);
+    return id;
 }
 
 void PhysicsWorld::DestroyBody(BodyId id, std::vector<PhysicsEvent>* ended) {
@@ -535,11 +515,9 @@ void PhysicsWorld::DestroyBody(BodyId id, std::vector<PhysicsEvent>* ended) {
     b.motion.reset();
     b.colliders.clear();
     b.children.clear();
-    b.alive = false;
-    m.freeBodies.push_back(id.index);
-    m.liveBodies--;
+    m.bodies.Erase(id);
     for (uint32_t slot : orphans) {
-        Impl::ColliderSlot& c = m.colliders[slot];
+        Impl::ColliderSlot& c = m.Col(slot);
         c.desc.pose = Compose(pose, c.desc.pose);
         c.desc.body = {};
         c.childIndex = -1;
@@ -737,17 +715,9 @@ ColliderId PhysicsWorld::CreateCollider(const ColliderDesc& desc) {
         throw std::out_of_range("PhysicsWorld: layer out of range");
     if (desc.body && !m.Valid(desc.body))
         BadId("body id");
-    uint32_t slot;
-    if (!m.freeColliders.empty()) {
-        slot = m.freeColliders.back();
-        m.freeColliders.pop_back();
-    } else {
-        slot = static_cast<uint32_t>(m.colliders.size());
-        m.colliders.emplace_back();
-    }
-    Impl::ColliderSlot& c = m.colliders[slot];
-    c.generation++;
-    c.alive = true;
+    const ColliderId id = m.colliders.Insert();
+    const uint32_t slot = id.index;
+    Impl::ColliderSlot& c = m.colliders.AtIndex(slot);
     c.enabled = true;
     c.user = nullptr;
     c.serial = m.nextSerial++;
@@ -758,8 +728,7 @@ ColliderId PhysicsWorld::CreateCollider(const ColliderDesc& desc) {
         m.B(desc.body).colliders.push_back(slot);
     m.RefreshSolid(slot);
     m.RebuildCollider(slot);
-    m.liveColliders++;
-    return m.IdOf(slot);
+    return id;
 }
 
 void PhysicsWorld::DestroyCollider(ColliderId id, std::vector<PhysicsEvent>* ended) {
@@ -768,7 +737,7 @@ void PhysicsWorld::DestroyCollider(ColliderId id, std::vector<PhysicsEvent>* end
         return;
     Impl::ColliderSlot& c = m.C(id);
     m.EndPairsOf(id.index, ended);
-    c.alive = false;
+    m.colliders.Erase(id);
     m.RefreshNode(id.index);
     m.RebuildStatic(id.index);
     if (c.desc.body) {
@@ -779,8 +748,6 @@ void PhysicsWorld::DestroyCollider(ColliderId id, std::vector<PhysicsEvent>* end
     }
     c.shape.reset();
     c.user = nullptr;
-    m.freeColliders.push_back(id.index);
-    m.liveColliders--;
 }
 
 bool PhysicsWorld::IsValid(ColliderId collider) const {
@@ -899,8 +866,8 @@ void PhysicsWorld::Step(float dt) {
     Impl& m = *_impl;
     m.events.clear();
     if (dt > 0) {
-        for (auto& b : m.bodies) {
-            if (!b.alive || b.dampedFor == dt)
+        for (auto [id, b] : m.bodies) {
+            if (b.dampedFor == dt)
                 continue;
             b.rigid->setDamping(BulletDamping(b.desc.linearDamping, dt),
                                 BulletDamping(b.desc.angularDamping, dt));
@@ -908,10 +875,7 @@ void PhysicsWorld::Step(float dt) {
         }
         m.world.stepSimulation(dt, 0, dt);
     }
-    for (uint32_t i = 0; i < m.bodies.size(); ++i) {
-        Impl::BodySlot& b = m.bodies[i];
-        if (!b.alive)
-            continue;
+    for (auto [id, b] : m.bodies) {
         if (b.desc.type == BodyType::Dynamic)
             b.desc.pose = FromBt(b.rigid->getWorldTransform());
         for (uint32_t slot : b.colliders)
@@ -942,11 +906,9 @@ void PhysicsWorld::Step(float dt) {
 // Only colliders on bodies can start or end a trigger pair, so only they are asked about.
 void PhysicsWorld::Impl::GatherTriggerPairs() {
     scratch.clear();
-    for (const BodySlot& b : bodies) {
-        if (!b.alive)
-            continue;
+    for (auto [id, b] : bodies) {
         for (uint32_t mover : b.colliders) {
-            const ColliderSlot& c = colliders[mover];
+            const ColliderSlot& c = Col(mover);
             if (!c.enabled)
                 continue;
             VisitAabb(staticTree, c.bounds, [&](uint32_t other) {
@@ -955,7 +917,7 @@ void PhysicsWorld::Impl::GatherTriggerPairs() {
             });
             VisitAabb(movingTree, c.bounds, [&](uint32_t other) {
                 // Each pair of movers once: from the older side.
-                if (colliders[other].serial > c.serial && AcceptsTriggerPair(mover, other))
+                if (Col(other).serial > c.serial && AcceptsTriggerPair(mover, other))
                     scratch.push_back(MakePair(mover, other));
             });
         }
@@ -972,7 +934,7 @@ void PhysicsWorld::Impl::GatherContactPairs() {
             return -1;
         if (object->getUserIndex2() == kUserStaticCollider)
             return user;
-        const BodySlot& b = bodies[static_cast<size_t>(user)];
+        const BodySlot& b = bodies.AtIndex(static_cast<uint32_t>(user));
         if (childIndex < 0 || childIndex >= static_cast<int>(b.children.size()))
             return -1;
         return b.children[static_cast<size_t>(childIndex)];
@@ -1026,7 +988,7 @@ std::vector<ColliderId> PhysicsWorld::Impl::Overlap(const detail::WorldSolid& pr
     std::vector<std::pair<uint64_t, ColliderId>> found;
     detail::Aabb box = detail::BoundsOf(probe);
     auto visit = [&](uint32_t slot) {
-        const ColliderSlot& c = colliders[slot];
+        const ColliderSlot& c = Col(slot);
         if (PassesQuery(c, mask, triggers) && detail::Overlaps(probe, c.solid))
             found.emplace_back(c.serial, IdOf(slot));
     };
@@ -1058,7 +1020,7 @@ std::vector<RayHit> PhysicsWorld::Impl::Ray(Vec3 origin, Vec3 direction, float m
         std::vector<RayHit>* hits;
         void Process(const btDbvtNode* leaf) override {
             auto slot = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(leaf->data));
-            const ColliderSlot& c = impl->colliders[slot];
+            const ColliderSlot& c = impl->Col(slot);
             if (!impl->PassesQuery(c, mask, triggers))
                 return;
             auto contact = detail::Raycast(c.solid, origin, direction, maxDistance);
@@ -1091,7 +1053,7 @@ std::vector<RayHit> PhysicsWorld::Impl::Ray(Vec3 origin, Vec3 direction, float m
     std::sort(hits.begin(), hits.end(), [&](const RayHit& a, const RayHit& b) {
         if (a.distance != b.distance)
             return a.distance < b.distance;
-        return colliders[a.collider.index].serial < colliders[b.collider.index].serial;
+        return Col(a.collider.index).serial < Col(b.collider.index).serial;
     });
     return hits;
 }
@@ -1131,10 +1093,10 @@ std::vector<ColliderId> PhysicsWorld::OverlapSphere(Vec3 center, float radius, L
 // ======================================================================== counts
 
 size_t PhysicsWorld::BodyCount() const {
-    return _impl->liveBodies;
+    return _impl->bodies.Size();
 }
 size_t PhysicsWorld::ColliderCount() const {
-    return _impl->liveColliders;
+    return _impl->colliders.Size();
 }
 size_t PhysicsWorld::TriggerPairCount() const {
     return _impl->triggerPairs.size();

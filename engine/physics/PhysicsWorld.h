@@ -7,6 +7,7 @@
 #pragma once
 
 #include "engine/base/Math.h"
+#include "engine/base/SlotHandle.h"
 
 #include <cstdint>
 #include <memory>
@@ -16,19 +17,8 @@
 namespace engine {
 
 // Opaque ids; a default id is empty, and an id of something destroyed stays invalid forever.
-struct BodyId {
-    uint32_t index = 0;
-    uint32_t generation = 0;
-    explicit operator bool() const { return generation != 0; }
-    friend bool operator==(BodyId, BodyId) = default;
-};
-
-struct ColliderId {
-    uint32_t index = 0;
-    uint32_t generation = 0;
-    explicit operator bool() const { return generation != 0; }
-    friend bool operator==(ColliderId, ColliderId) = default;
-};
+using BodyId = SlotHandle<struct BodyTag>;
+using ColliderId = SlotHandle<struct ColliderTag>;
 
 constexpr int kLayerCount = 32;
 using LayerMask = uint32_t;
