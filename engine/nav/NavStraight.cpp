@@ -6,6 +6,7 @@
 #include "engine/nav/NavMesh.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/SlotMap.h"
 
 #include <algorithm>
 #include <cmath>
@@ -122,8 +123,6 @@ std::optional<Vec3> NavMesh::NearestPoint(Vec3 point, Vec3 searchExtents) const 
 
 struct NavAgents::Impl {
     struct Agent {
-        uint32_t generation = 0;
-        bool alive = false;
         NavAgentParams params;
         Vec3 position{0}, velocity{0}, destination{0};
         Quat rotation = kIdentityRotation;
@@ -132,51 +131,41 @@ struct NavAgents::Impl {
         std::vector<Vec3> corners; // still ahead
     };
     struct Body {
-        uint32_t generation = 0;
-        bool alive = false;
         Vec3 position{0};
         float radius = 0;
     };
     const NavMesh& mesh;
-    std::vector<Agent> agents;
-    std::vector<Body> bodies;
+    SlotMap<Agent, AgentId> agents;
+    SlotMap<Body, NavBodyId> bodies;
     int plansPerUpdate = 8;
 
     explicit Impl(const NavMesh& m) : mesh(m) {}
-    Agent* Find(AgentId id) {
-        if (id.index >= agents.size() || !agents[id.index].alive ||
-            agents[id.index].generation != id.generation)
-            return nullptr;
-        return &agents[id.index];
+    Agent* Find(AgentId id) { return agents.Find(id); }
+    const Agent* Find(AgentId id) const { return agents.Find(id); }
+    Body& B(NavBodyId id) {
+        Body* body = bodies.Find(id);
+        if (!body)
+            throw std::out_of_range("NavAgents: invalid body id");
+        return *body;
     }
-    const Agent* Find(AgentId id) const { return const_cast<Impl*>(this)->Find(id); }
 };
 
 NavAgents::NavAgents(const NavMesh& mesh) : _impl(std::make_unique<Impl>(mesh)) {}
 NavAgents::~NavAgents() = default;
 
 AgentId NavAgents::Add(Vec3 position, Quat rotation, const NavAgentParams& params) {
-    uint32_t index = 0;
-    while (index < _impl->agents.size() && _impl->agents[index].alive)
-        ++index;
-    if (index == _impl->agents.size())
-        _impl->agents.emplace_back();
-    Impl::Agent& a = _impl->agents[index];
-    const uint32_t generation = a.generation + 1;
-    a = {};
-    a.generation = generation;
-    a.alive = true;
+    const AgentId id = _impl->agents.Insert(Impl::Agent{});
+    Impl::Agent& a = *_impl->agents.Find(id);
     a.params = params;
     a.rotation = rotation;
     const auto on = _impl->mesh.NearestPoint(position);
     a.position = on.value_or(position);
     a.onMesh = on.has_value();
-    return {index, generation};
+    return id;
 }
 
 void NavAgents::Remove(AgentId agent) {
-    if (Impl::Agent* a = _impl->Find(agent))
-        a->alive = false;
+    _impl->agents.Erase(agent);
 }
 
 bool NavAgents::IsValid(AgentId agent) const {
@@ -184,8 +173,7 @@ bool NavAgents::IsValid(AgentId agent) const {
 }
 
 size_t NavAgents::Count() const {
-    return std::count_if(_impl->agents.begin(), _impl->agents.end(),
-                         [](const Impl::Agent& a) { return a.alive; });
+    return _impl->agents.Size();
 }
 
 const NavAgentParams& NavAgents::Params(AgentId agent) const {
@@ -320,41 +308,23 @@ std::vector<Vec3> NavAgents::PathCorners(AgentId agent) const {
 }
 
 NavBodyId NavAgents::AddBody(Vec3 position, float radius) {
-    uint32_t index = 0;
-    while (index < _impl->bodies.size() && _impl->bodies[index].alive)
-        ++index;
-    if (index == _impl->bodies.size())
-        _impl->bodies.emplace_back();
-    Impl::Body& b = _impl->bodies[index];
-    b = {b.generation + 1, true, position, std::max(0.0f, radius)};
-    return {index, b.generation};
+    return _impl->bodies.Insert({position, std::max(0.0f, radius)});
 }
-
-namespace {
-template <class Bodies>
-auto& StraightBodyAt(Bodies& bodies, NavBodyId id) {
-    if (id.index >= bodies.size() || !bodies[id.index].alive || bodies[id.index].generation != id.generation)
-        throw std::out_of_range("NavAgents: invalid body id");
-    return bodies[id.index];
-}
-} // namespace
 
 void NavAgents::MoveBody(NavBodyId body, Vec3 position, float) {
-    StraightBodyAt(_impl->bodies, body).position = position;
+    _impl->B(body).position = position;
 }
 
 void NavAgents::SetBodyRadius(NavBodyId body, float radius) {
-    StraightBodyAt(_impl->bodies, body).radius = std::max(0.0f, radius);
+    _impl->B(body).radius = std::max(0.0f, radius);
 }
 
 void NavAgents::RemoveBody(NavBodyId body) {
-    if (body.index < _impl->bodies.size() && _impl->bodies[body.index].generation == body.generation)
-        _impl->bodies[body.index].alive = false;
+    _impl->bodies.Erase(body);
 }
 
 size_t NavAgents::BodyCount() const {
-    return std::count_if(_impl->bodies.begin(), _impl->bodies.end(),
-                         [](const Impl::Body& b) { return b.alive; });
+    return _impl->bodies.Size();
 }
 
 void NavAgents::SetPlansPerUpdate(int plans) {
@@ -363,9 +333,7 @@ void NavAgents::SetPlansPerUpdate(int plans) {
 
 void NavAgents::Update(float dt) {
     int plans = _impl->plansPerUpdate;
-    for (Impl::Agent& a : _impl->agents) {
-        if (!a.alive)
-            continue;
+    for (auto [id, a] : _impl->agents) {
         if (a.pending && plans > 0) {
             --plans;
             a.pending = false;
@@ -380,8 +348,7 @@ void NavAgents::Update(float dt) {
         // arrive (no path left) within a hair of it, as on the Detour mesh.
         Vec3 desired(0);
         float allowed = std::numeric_limits<float>::infinity();
-        const float remaining =
-            RemainingDistance({static_cast<uint32_t>(&a - _impl->agents.data()), a.generation});
+        const float remaining = RemainingDistance(id);
         const float stopping = std::max(a.params.stoppingDistance, 0.0f);
         if (a.hasPath && (a.corners.empty() || remaining <= stopping + 0.05f)) {
             a.hasPath = false;
