@@ -275,13 +275,6 @@ private:
 
 } // namespace detail
 
-float NavPath::Length() const {
-    float total = 0;
-    for (size_t i = 1; i < corners.size(); ++i)
-        total += glm::length(corners[i] - corners[i - 1]);
-    return total;
-}
-
 NavMesh::NavMesh(NavMeshSettings settings) : _core(std::make_unique<detail::NavMeshCore>()) {
     settings.cellSize = std::max(settings.cellSize, 0.01f);
     settings.cellHeight = std::max(settings.cellHeight, 0.01f);

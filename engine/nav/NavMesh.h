@@ -50,7 +50,12 @@ enum class NavPathStatus {
 struct NavPath {
     NavPathStatus status = NavPathStatus::Invalid;
     std::vector<Vec3> corners; // from the start to the end, both included
-    float Length() const;
+    float Length() const {
+        float total = 0;
+        for (size_t i = 1; i < corners.size(); ++i)
+            total += glm::length(corners[i] - corners[i - 1]);
+        return total;
+    }
 };
 
 namespace detail {

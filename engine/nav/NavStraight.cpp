@@ -54,13 +54,6 @@ std::optional<Vec3> StraightNearest(const detail::NavMeshCore& core, Vec3 point,
 
 } // namespace
 
-float NavPath::Length() const {
-    float total = 0;
-    for (size_t i = 1; i < corners.size(); ++i)
-        total += glm::length(corners[i] - corners[i - 1]);
-    return total;
-}
-
 NavMesh::NavMesh(NavMeshSettings settings) : _core(std::make_unique<detail::NavMeshCore>()) {
     _core->settings = settings;
 }

@@ -6,6 +6,18 @@
 
 namespace engine {
 
+namespace {
+
+// Even the corner farthest along the normal is behind the plane.
+bool BoxOutsidePlane(const Plane& plane, const Bounds& box) {
+    const Vec3 farthest(plane.normal.x >= 0 ? box.max.x : box.min.x,
+                        plane.normal.y >= 0 ? box.max.y : box.min.y,
+                        plane.normal.z >= 0 ? box.max.z : box.min.z);
+    return plane.SignedDistance(farthest) < 0.0f;
+}
+
+} // namespace
+
 bool Ray::IntersectGround(float height, float& t) const {
     if (std::fabs(direction.y) < 1e-8f)
         return false;
@@ -36,13 +48,9 @@ bool Frustum::Contains(Vec3 p) const {
 bool Frustum::Intersects(const Bounds& box) const {
     if (box.Empty())
         return false;
-    for (const Plane& plane : planes) {
-        Vec3 farthest(plane.normal.x >= 0 ? box.max.x : box.min.x,
-                      plane.normal.y >= 0 ? box.max.y : box.min.y,
-                      plane.normal.z >= 0 ? box.max.z : box.min.z);
-        if (plane.SignedDistance(farthest) < 0.0f)
+    for (const Plane& plane : planes)
+        if (BoxOutsidePlane(plane, box))
             return false;
-    }
     return true;
 }
 
@@ -70,14 +78,9 @@ bool ConvexVolume::Contains(Vec3 p) const {
 bool ConvexVolume::Intersects(const Bounds& box) const {
     if (box.Empty())
         return false;
-    for (int i = 0; i < count; ++i) {
-        const Plane& plane = planes[i];
-        Vec3 farthest(plane.normal.x >= 0 ? box.max.x : box.min.x,
-                      plane.normal.y >= 0 ? box.max.y : box.min.y,
-                      plane.normal.z >= 0 ? box.max.z : box.min.z);
-        if (plane.SignedDistance(farthest) < 0.0f)
+    for (int i = 0; i < count; ++i)
+        if (BoxOutsidePlane(planes[i], box))
             return false;
-    }
     return true;
 }
 
