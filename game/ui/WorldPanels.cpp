@@ -1,5 +1,6 @@
 #include "game/ui/WorldPanels.h"
 
+#include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderWorld.h"
@@ -17,6 +18,11 @@ constexpr float kPanelScreenMargin = 0.02f; // of the screen's width
 const engine::Camera* WorldPanels::MainCamera(const engine::SceneManager& scenes) {
     const engine::RenderWorld* world = engine::RenderWorld::Of(scenes);
     return world ? world->MainCamera() : nullptr;
+}
+
+void WorldPanels::StandAt(const engine::Component& panel, engine::Vec3 at) {
+    const auto* rect = panel.Object().GetComponent<engine::RectTransform>();
+    panel.GetTransform().SetPosition(rect ? KeepOnScreen(*rect, at, MainCamera(panel.Scenes())) : at);
 }
 
 engine::Vec3 WorldPanels::KeepOnScreen(const engine::RectTransform& panel, engine::Vec3 at,

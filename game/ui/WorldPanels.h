@@ -1,12 +1,13 @@
 // game/ui/WorldPanels: what the world-space widgets (bubbles and bars over buildings) ask of the game
 // camera — which camera shows them, and where a panel must stand so all of it is on screen.
-// Pure queries; main thread, any phase.
+// Main thread, any phase.
 #pragma once
 
 #include "engine/base/Math.h"
 
 namespace engine {
 class Camera;
+class Component;
 class RectTransform;
 class SceneManager;
 } // namespace engine
@@ -22,6 +23,8 @@ struct WorldPanels {
     // panel is behind the camera.
     static engine::Vec3 KeepOnScreen(const engine::RectTransform& panel, engine::Vec3 at,
                                      const engine::Camera* camera);
+    // Moves the object of `panel` to `at`, kept on the main camera's screen when it has a RectTransform.
+    static void StandAt(const engine::Component& panel, engine::Vec3 at);
 };
 
 } // namespace furrow

@@ -1,7 +1,6 @@
 #include "game/ui/hud/UIWorldConverterBar.h"
 
 #include "engine/core/Transform.h"
-#include "engine/ui/RectTransform.h"
 #include "game/support/PoolTemplate.h"
 #include "game/ui/WorldPanels.h"
 #include "game/ui/hud/HarvestIcon.h"
@@ -113,10 +112,7 @@ void UIWorldConverterBar::Setup(IConverter& converter) {
 
 // Over the converter, slid sideways when the camera would cut it at the screen's edge.
 void UIWorldConverterBar::Place() {
-    const engine::Vec3 at = _converter->ConverterTransform().Position() + _offset;
-    const auto* rect = Object().GetComponent<engine::RectTransform>();
-    GetTransform().SetPosition(rect ? WorldPanels::KeepOnScreen(*rect, at, WorldPanels::MainCamera(Scenes()))
-                                    : at);
+    WorldPanels::StandAt(*this, _converter->ConverterTransform().Position() + _offset);
 }
 
 void UIWorldConverterBar::LateUpdate() {

@@ -1,7 +1,6 @@
 #include "game/ui/hud/UIWorldHarvestContainer.h"
 
 #include "engine/core/Transform.h"
-#include "engine/ui/RectTransform.h"
 #include "game/support/PoolTemplate.h"
 #include "game/ui/WorldPanels.h"
 
@@ -53,10 +52,7 @@ void UIWorldHarvestContainer::Place() {
     const engine::SceneObject* target = _target.Get();
     if (!target)
         return;
-    const engine::Vec3 at = target->GetTransform().Position() + _offset;
-    const auto* rect = Object().GetComponent<engine::RectTransform>();
-    GetTransform().SetPosition(rect ? WorldPanels::KeepOnScreen(*rect, at, WorldPanels::MainCamera(Scenes()))
-                                    : at);
+    WorldPanels::StandAt(*this, target->GetTransform().Position() + _offset);
 }
 
 void UIWorldHarvestContainer::LateUpdate() {

@@ -1,7 +1,6 @@
 #include "game/ui/hud/UIWorldMerchantBubble.h"
 
 #include "engine/core/Transform.h"
-#include "engine/ui/RectTransform.h"
 #include "game/ui/WorldPanels.h"
 #include "game/ui/hud/HarvestIcon.h"
 
@@ -28,10 +27,7 @@ void UIWorldMerchantBubble::Place() {
     const engine::SceneObject* target = _target.Get();
     if (!target)
         return;
-    const engine::Vec3 at = target->GetTransform().Position() + _offset;
-    const auto* rect = Object().GetComponent<engine::RectTransform>();
-    GetTransform().SetPosition(rect ? WorldPanels::KeepOnScreen(*rect, at, WorldPanels::MainCamera(Scenes()))
-                                    : at);
+    WorldPanels::StandAt(*this, target->GetTransform().Position() + _offset);
 }
 
 void UIWorldMerchantBubble::LateUpdate() {
