@@ -1,15 +1,9 @@
 #include "game/ui/BounceButton.h"
 
 #include "engine/content/ContentFields.h"
-#include "engine/tween/SceneTweens.h"
+#include "game/ui/PressSquash.h"
 
 namespace furrow {
-
-namespace {
-constexpr float kPressDuration = 0.1f;
-constexpr float kReleaseDuration = 0.6f;
-constexpr float kReleaseAmplitude = 0.5f;
-} // namespace
 
 void BounceButton::Describe(engine::ContentFields<BounceButton>& fields) {
     fields.Field("_scaleReference", &BounceButton::_scaleReference);
@@ -20,16 +14,8 @@ void BounceButton::OnPointerDown(engine::PointerEventData& data) {
     Button::OnPointerDown(data);
     _isPressed = true;
     _pressed.Invoke();
-    if (!_tweens)
-        return;
-    for (const auto& handle : _scaleObjects) {
-        engine::RectTransform* rect = handle.Get();
-        if (!rect)
-            continue;
-        engine::Transform& transform = rect->GetTransform();
-        _tweens->Kill(&transform);
-        engine::Scale(*_tweens, transform, _scaleReference, kPressDuration)->SetUnscaledTime(true);
-    }
+    if (_tweens)
+        PressSquash::Press(*_tweens, _scaleObjects, _scaleReference);
 }
 
 void BounceButton::OnPointerUp(engine::PointerEventData& data) {
@@ -51,16 +37,8 @@ void BounceButton::OnDisable() {
 void BounceButton::Release() {
     _isPressed = false;
     _released.Invoke();
-    if (!_tweens)
-        return;
-    for (const auto& handle : _scaleObjects) {
-        engine::RectTransform* rect = handle.Get();
-        if (!rect)
-            continue;
-        engine::Scale(*_tweens, rect->GetTransform(), 1.0f, kReleaseDuration)
-            ->SetEase(engine::Ease::OutElastic, kReleaseAmplitude)
-            .SetUnscaledTime(true);
-    }
+    if (_tweens)
+        PressSquash::Release(*_tweens, _scaleObjects);
 }
 
 } // namespace furrow
