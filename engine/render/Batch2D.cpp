@@ -3,6 +3,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 
 namespace engine {
 
@@ -21,6 +23,7 @@ void Batch2D::Clear() {
     _indices.clear();
     _commands.clear();
     _clips.clear();
+    _cover = {};
 }
 
 void Batch2D::PushClip(const Rect2D& rect) {
@@ -104,7 +107,10 @@ void Batch2D::AddRect(const Rect2D& rect, Rgba color, float cornerRadius) {
 void Batch2D::AddGradientRect(const Rect2D& rect, Rgba top, Rgba bottom, float cornerRadius) {
     if (rect.Empty())
         return;
-    Emit(RectQuad(rect, {}, Color8::From(top), Color8::From(bottom), cornerRadius, 0, ClipVec()), {}, {});
+    const Color8 topColor = Color8::From(top), bottomColor = Color8::From(bottom);
+    if (cornerRadius <= 0 && topColor.a == 255 && bottomColor.a == 255)
+        NoteOpaque(rect);
+    Emit(RectQuad(rect, {}, topColor, bottomColor, cornerRadius, 0, ClipVec()), {}, {});
 }
 
 void Batch2D::AddImage(const Rect2D& rect, TextureId texture, UvRect uv, Rgba tint, float cornerRadius) {
@@ -151,6 +157,62 @@ void Batch2D::AddTexturedTriangle(const Vec2 (&positions)[3], const Vec2 (&uvs)[
         q[i].clip = ClipVec();
     }
     Emit(q, texture, {}, true);
+}
+
+void Batch2D::NoteOpaque(const Rect2D& rect) {
+    const Rect2D seen = rect.Intersect(CurrentClip());
+    if (!seen.Empty() && seen.width * seen.height > _cover.width * _cover.height)
+        _cover = seen;
+}
+
+void Batch2D::NoteOpaqueTriangles(const Vec2 (&corners)[6]) {
+    Vec2 lo = corners[0], hi = corners[0];
+    for (const Vec2& p : corners) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    // Corners of the bounding rectangle in order around it; each triangle must use three of them
+    // and leave out opposite ones, so the two share a diagonal and cover the whole.
+    const Vec2 box[4] = {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
+    int missing[2] = {};
+    for (int t = 0; t < 2; ++t) {
+        unsigned used = 0;
+        for (int v = 0; v < 3; ++v) {
+            const Vec2 p = corners[t * 3 + v];
+            int which = -1;
+            for (int k = 0; k < 4; ++k)
+                if (glm::all(glm::lessThanEqual(glm::abs(p - box[k]), Vec2(1e-3f))))
+                    which = k;
+            if (which < 0)
+                return;
+            used |= 1u << which;
+        }
+        if (std::popcount(used) != 3)
+            return;
+        missing[t] = std::countr_zero(~used & 0xFu);
+    }
+    if ((missing[0] + 2) % 4 == missing[1])
+        NoteOpaque({lo.x, lo.y, hi.x - lo.x, hi.y - lo.y});
+}
+
+bool HidesViewport(const Batch2D& batch, const Mat4& transform, Vec2 viewport) {
+    const Rect2D& r = batch.OpaqueCover();
+    if (r.Empty())
+        return false;
+    const auto pixel = [&](float x, float y) {
+        const Vec4 clip = transform * Vec4(x, y, 0.0f, 1.0f);
+        return (Vec2(clip) / clip.w + 1.0f) * 0.5f * viewport;
+    };
+    const Vec2 a = pixel(r.x, r.y), b = pixel(r.Right(), r.y), c = pixel(r.Right(), r.Bottom()),
+               d = pixel(r.x, r.Bottom());
+    // Half a pixel either way: a pixel is drawn when its centre is inside. Only a transform that
+    // keeps the rectangle square to the screen counts (a screen canvas's scale and offset).
+    constexpr float kSlack = 0.5f;
+    const auto near = [](float p, float q) { return std::abs(p - q) <= kSlack; };
+    if (!near(a.y, b.y) || !near(c.y, d.y) || !near(a.x, d.x) || !near(b.x, c.x))
+        return false;
+    const Vec2 lo = glm::min(a, c), hi = glm::max(a, c);
+    return lo.x <= kSlack && lo.y <= kSlack && hi.x >= viewport.x - kSlack && hi.y >= viewport.y - kSlack;
 }
 
 void Batch2D::AddGlyphRun(const Font& font, std::string_view utf8, Vec2 topLeft, float size, Rgba color,

@@ -112,10 +112,16 @@ public:
     const std::vector<DrawCommand2D>& Commands() const { return _commands; }
     size_t QuadCount() const { return _indices.size() / 6; }
     bool Empty() const { return _indices.empty(); }
+    // The largest opaque, plain, square-cornered rectangle drawn so far, cut to its mask (empty:
+    // none). What such a rectangle hides need not be drawn (HidesViewport).
+    const Rect2D& OpaqueCover() const { return _cover; }
 
 private:
     void AddTexturedTriangle(const Vec2 (&positions)[3], const Vec2 (&uvs)[3], Color8 color,
                              TextureId texture);
+    void NoteOpaque(const Rect2D& rect);
+    // Two triangles (six corners) that tile their bounding rectangle: a plain image's geometry.
+    void NoteOpaqueTriangles(const Vec2 (&corners)[6]);
     void Emit(const std::array<Vertex2D, 4>& quad, TextureId texture, TextureId font, bool triangle = false);
     void AddGlyphRun(const Font& font, std::string_view utf8, Vec2 topLeft, float size, Rgba color,
                      Rgba outline, float outlineWidth, TextAlign align);
@@ -125,12 +131,19 @@ private:
     std::vector<uint32_t> _indices;
     std::vector<DrawCommand2D> _commands;
     std::vector<Rect2D> _clips;
+    Rect2D _cover;
 };
 
 template <class TriangleList>
 void Batch2D::AddTriangles(const TriangleList& vertices, Rgba color, TextureId texture) {
     const Color8 c = Color8::From(color);
     const size_t count = vertices.size() - vertices.size() % 3;
+    if (count == 6 && !texture && c.a == 255) {
+        Vec2 corners[6];
+        for (size_t i = 0; i < 6; ++i)
+            corners[i] = vertices[i].position;
+        NoteOpaqueTriangles(corners);
+    }
     for (size_t i = 0; i < count; i += 3) {
         const Vec2 p[3] = {vertices[i].position, vertices[i + 1].position, vertices[i + 2].position};
         const Vec2 uv[3] = {vertices[i].uv, vertices[i + 1].uv, vertices[i + 2].uv};
@@ -140,5 +153,9 @@ void Batch2D::AddTriangles(const TriangleList& vertices, Rgba color, TextureId t
 
 // Canvas (pixels, top-left origin) → GL clip space for a screen of this size.
 Mat4 ScreenTransform(float width, float height);
+
+// True when `batch`, drawn with `transform` (canvas → clip space), covers every pixel of a viewport
+// of `viewport` pixels with one opaque rectangle: nothing drawn before it can show.
+bool HidesViewport(const Batch2D& batch, const Mat4& transform, Vec2 viewport);
 
 } // namespace engine

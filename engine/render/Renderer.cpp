@@ -231,6 +231,18 @@ struct Renderer::Impl {
         shadowResolution = resolution;
     }
 
+    // Whether a batch's mesh is not on the GPU as it stands (never uploaded, or changed since).
+    bool HasStaleMesh(const RenderResources& res, const DrawList& draws) const {
+        const auto stale = [&](const DrawBatch& batch) {
+            if (!res.GetMesh(batch.mesh))
+                return false;
+            return batch.mesh.value > meshes.size() ||
+                   meshes[batch.mesh.value - 1].version != res.MeshVersion(batch.mesh);
+        };
+        return std::any_of(draws.Batches().begin(), draws.Batches().end(), stale) ||
+               std::any_of(draws.ShadowBatches().begin(), draws.ShadowBatches().end(), stale);
+    }
+
     void UploadInstances(const std::vector<InstanceData>& instances) {
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
         size_t bytes = instances.size() * sizeof(InstanceData);
@@ -409,33 +421,56 @@ void Renderer::Render(RenderFrame& frame, int width, int height) {
     DrawList& draws = frame.draws ? *frame.draws : empty;
     g.UploadInstances(draws.Instances());
 
-    auto drawBatch = [&](const DrawBatch& batch, bool shadowPass) {
-        Impl::GpuMesh* mesh = g.Mesh(_resources, batch.mesh);
-        if (!mesh || !mesh->indexCount)
-            return;
-        glBindVertexArray(mesh->vao);
-        glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
-        int& counter = shadowPass ? _stats.shadowDrawCalls : _stats.meshDrawCalls;
-        if (_instancing) {
-            Impl::PointInstances(batch.firstInstance);
-            glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr,
-                                    static_cast<GLsizei>(batch.instanceCount));
-            ++counter;
-        } else {
-            const auto& instances = draws.Instances();
-            for (uint32_t i = 0; i < batch.instanceCount; ++i) {
-                const InstanceData& inst = instances[batch.firstInstance + i];
-                Impl::ConstantInstance(inst);
-                glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
-                ++counter;
-            }
+    // A screen overlay with an opaque rectangle over the whole viewport (a loading screen) hides the
+    // scene and the overlays before it. The hidden scene is drawn into one pixel only while it brings
+    // meshes the GPU lacks: uploads and shader variants are then done before it shows.
+    size_t firstScreen = 0;
+    for (size_t i = frame.screen.size(); i-- > 0;)
+        if (frame.screen[i].batch &&
+            HidesViewport(*frame.screen[i].batch, frame.screen[i].transform, Vec2(width, height))) {
+            firstScreen = i;
+            _stats.sceneHidden = true;
+            break;
         }
-        if (!shadowPass) {
-            _stats.instances += static_cast<int>(batch.instanceCount);
-            _stats.triangles += mesh->indexCount / 3 * static_cast<int>(batch.instanceCount);
-        }
-    };
+    if (!_stats.sceneHidden) {
+        DrawScene(frame, plan, draws, width, height, false);
+    } else if (g.HasStaleMesh(_resources, draws)) {
+        DrawScene(frame, plan, draws, 1, 1, true);
+        _stats.sceneWarmed = true;
+    }
+    if (_stats.sceneHidden) {
+        glViewport(0, 0, width, height);
+        const Rgba& sky = frame.environment.skyHorizon;
+        glClearColor(sky.r, sky.g, sky.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
 
+    // ---- the screen's 2-D, over everything
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (size_t i = firstScreen; i < frame.screen.size(); ++i)
+        Draw2D(frame.screen[i]);
+
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+    _stats.drawCalls += _stats.meshDrawCalls + _stats.shadowDrawCalls;
+    if (GLenum e = glGetError(); e != GL_NO_ERROR) {
+        static int reported = 0;
+        if (reported++ < 5)
+            LogError("Renderer: GL error " + std::to_string(e) + " during the frame");
+    }
+}
+
+// Shadow map, sky, meshes, lines, transparent looks and world-space 2-D into a viewport of
+// `width`×`height` pixels of the default framebuffer. `warming` draws one instance of each batch, the
+// shadow map's into one pixel too: the same meshes and states at a fraction of the cost.
+void Renderer::DrawScene(const RenderFrame& frame, const ShadowPlan& plan, const DrawList& draws, int width,
+                         int height, bool warming) {
+    Impl& g = *_impl;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
@@ -447,7 +482,7 @@ void Renderer::Render(RenderFrame& frame, int width, int height) {
     if (plan.enabled) {
         g.EnsureShadowMap(frame.shadows.resolution);
         glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFbo);
-        glViewport(0, 0, g.shadowResolution, g.shadowResolution);
+        glViewport(0, 0, warming ? 1 : g.shadowResolution, warming ? 1 : g.shadowResolution);
         glDepthMask(GL_TRUE);
         glClear(GL_DEPTH_BUFFER_BIT);
         glUseProgram(g.shadow);
@@ -456,7 +491,7 @@ void Renderer::Render(RenderFrame& frame, int width, int height) {
         glPolygonOffset(1.5f, 2.0f);
         glDisable(GL_CULL_FACE); // thin ground pieces and open shapes cast from both sides
         for (const DrawBatch& batch : draws.ShadowBatches())
-            drawBatch(batch, true);
+            DrawMeshBatch(draws, batch, true, warming);
         glDisable(GL_POLYGON_OFFSET_FILL);
         glEnable(GL_CULL_FACE);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -517,7 +552,7 @@ void Renderer::Render(RenderFrame& frame, int width, int height) {
     };
     for (size_t i = 0; i < draws.FirstTransparentBatch(); ++i) {
         setMaterial(_resources.GetMaterial(batches[i].material));
-        drawBatch(batches[i], false);
+        DrawMeshBatch(draws, batches[i], false, warming);
     }
 
     // ---- blended: lines, transparent looks
@@ -536,52 +571,71 @@ void Renderer::Render(RenderFrame& frame, int width, int height) {
     }
     for (size_t i = draws.FirstTransparentBatch(); i < batches.size(); ++i) {
         setMaterial(_resources.GetMaterial(batches[i].material));
-        drawBatch(batches[i], false);
+        DrawMeshBatch(draws, batches[i], false, warming);
     }
 
-    // ---- 2-D: world-space canvases (depth-tested), then the screen
-    auto draw2D = [&](const Overlay2D& overlay) {
-        const Batch2D* b = overlay.batch;
-        if (!b || b->Empty())
-            return;
-        glUseProgram(g.ui);
-        glUniformMatrix4fv(g.uiTransform, 1, GL_FALSE, &overlay.transform[0][0]);
-        glUniform1i(g.uiImage, 0);
-        glUniform1i(g.uiFont, 1);
-        glBindVertexArray(g.uiVao);
-        glBindBuffer(GL_ARRAY_BUFFER, g.uiVbo);
-        glBufferData(GL_ARRAY_BUFFER, b->Vertices().size() * sizeof(Vertex2D), b->Vertices().data(),
-                     GL_STREAM_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, b->Indices().size() * sizeof(uint32_t), b->Indices().data(),
-                     GL_STREAM_DRAW);
-        for (const DrawCommand2D& c : b->Commands()) {
-            glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D,
-                          g.Texture(_resources, c.texture ? c.texture : _resources.WhiteTexture()));
-            glActiveTexture(GL_TEXTURE1);
-            glBindTexture(GL_TEXTURE_2D, g.Texture(_resources, c.font ? c.font : _resources.WhiteTexture()));
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
-                           (void*)(c.firstIndex * sizeof(uint32_t)));
-            ++_stats.drawCalls;
-        }
-        glActiveTexture(GL_TEXTURE0);
-    };
+    // ---- world-space 2-D, depth-tested
     glDisable(GL_CULL_FACE);
     for (const Overlay2D& overlay : frame.world)
-        draw2D(overlay);
-    glDisable(GL_DEPTH_TEST);
-    for (const Overlay2D& overlay : frame.screen)
-        draw2D(overlay);
+        Draw2D(overlay);
+}
 
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    glBindVertexArray(0);
-    _stats.drawCalls += _stats.meshDrawCalls + _stats.shadowDrawCalls;
-    if (GLenum e = glGetError(); e != GL_NO_ERROR) {
-        static int reported = 0;
-        if (reported++ < 5)
-            LogError("Renderer: GL error " + std::to_string(e) + " during the frame");
+void Renderer::DrawMeshBatch(const DrawList& draws, const DrawBatch& batch, bool shadowPass,
+                             bool oneInstance) {
+    Impl& g = *_impl;
+    Impl::GpuMesh* mesh = g.Mesh(_resources, batch.mesh);
+    if (!mesh || !mesh->indexCount)
+        return;
+    glBindVertexArray(mesh->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
+    int& counter = shadowPass ? _stats.shadowDrawCalls : _stats.meshDrawCalls;
+    const uint32_t count = oneInstance ? std::min(batch.instanceCount, 1u) : batch.instanceCount;
+    if (_instancing) {
+        Impl::PointInstances(batch.firstInstance);
+        glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(count));
+        ++counter;
+    } else {
+        const auto& instances = draws.Instances();
+        for (uint32_t i = 0; i < count; ++i) {
+            const InstanceData& inst = instances[batch.firstInstance + i];
+            Impl::ConstantInstance(inst);
+            glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+            ++counter;
+        }
     }
+    if (!shadowPass) {
+        _stats.instances += static_cast<int>(count);
+        _stats.triangles += mesh->indexCount / 3 * static_cast<int>(count);
+    }
+}
+
+void Renderer::Draw2D(const Overlay2D& overlay) {
+    Impl& g = *_impl;
+    const Batch2D* b = overlay.batch;
+    if (!b || b->Empty())
+        return;
+    glUseProgram(g.ui);
+    glUniformMatrix4fv(g.uiTransform, 1, GL_FALSE, &overlay.transform[0][0]);
+    glUniform1i(g.uiImage, 0);
+    glUniform1i(g.uiFont, 1);
+    glBindVertexArray(g.uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.uiVbo);
+    glBufferData(GL_ARRAY_BUFFER, b->Vertices().size() * sizeof(Vertex2D), b->Vertices().data(),
+                 GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, b->Indices().size() * sizeof(uint32_t), b->Indices().data(),
+                 GL_STREAM_DRAW);
+    for (const DrawCommand2D& c : b->Commands()) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D,
+                      g.Texture(_resources, c.texture ? c.texture : _resources.WhiteTexture()));
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, g.Texture(_resources, c.font ? c.font : _resources.WhiteTexture()));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
+                       (void*)(c.firstIndex * sizeof(uint32_t)));
+        ++_stats.drawCalls;
+    }
+    glActiveTexture(GL_TEXTURE0);
 }
 
 // ================================================================================ read-back

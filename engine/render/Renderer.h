@@ -49,6 +49,10 @@ struct RenderStats {
     int shadowDrawCalls = 0; // 3-D mesh draws into the shadow map
     int instances = 0;       // mesh instances drawn in the main pass
     int triangles = 0;       // main pass
+    // An opaque screen overlay covered the viewport: the scene under it was not drawn, or only into
+    // one pixel (warmed) so that meshes new to the GPU were uploaded and their shaders readied.
+    bool sceneHidden = false;
+    bool sceneWarmed = false;
 };
 
 class Renderer {
@@ -82,6 +86,11 @@ public:
 
 private:
     struct Impl;
+    void DrawScene(const RenderFrame& frame, const ShadowPlan& plan, const DrawList& draws, int width,
+                   int height, bool warming);
+    void DrawMeshBatch(const DrawList& draws, const DrawBatch& batch, bool shadowPass, bool oneInstance);
+    void Draw2D(const Overlay2D& overlay);
+
     RenderResources& _resources;
     std::unique_ptr<Impl> _impl;
     RenderStats _stats;

@@ -2,14 +2,22 @@
 
 #include "tests/support/TempDir.h"
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 using namespace engine;
 
 namespace {
+
+// What AddTriangles reads from a vertex (the UI's image geometry has the same two members).
+struct UiVertexLike {
+    Vec2 position;
+    Vec2 uv{0};
+};
 
 const Font& TestFont() {
     static std::unique_ptr<Font> font = [] {
@@ -239,3 +247,125 @@ INSTANTIATE_TEST_SUITE_P(Cases, FontUtf8,
                                            Utf8Case{"\xF0\x9F\x8C\xBD", {0x1F33D}},
                                            Utf8Case{"\xE2\x82", {0xFFFD, 0xFFFD}}, // cut short
                                            Utf8Case{"\xFFx", {0xFFFD, 'x'}}));
+
+TEST(Batch2DCover, OnlyOpaquePlainSquareRectanglesCoverAndTheLargestIsKept) {
+    const Rect2D whole{0, 0, 100, 200};
+    const Vec2 a(0, 0), b(100, 0), c(100, 200), d(0, 200), mid(50, 100);
+    struct Case {
+        const char* name;
+        std::function<void(Batch2D&)> draw;
+        Rect2D cover;
+    };
+    const std::vector<Case> cases = {
+        {"an opaque rectangle",
+         [&](Batch2D& x) {
+             x.AddRect(whole, {1, 0, 0, 1});
+         },
+         whole},
+        {"an opaque gradient",
+         [&](Batch2D& x) {
+             x.AddGradientRect(whole, {1, 0, 0, 1}, {0, 0, 1, 1});
+         },
+         whole},
+        {"nearly opaque",
+         [&](Batch2D& x) {
+             x.AddRect(whole, {1, 0, 0, 0.99f});
+         },
+         {}},
+        {"a gradient fading out",
+         [&](Batch2D& x) {
+             x.AddGradientRect(whole, {1, 0, 0, 1}, {1, 0, 0, 0});
+         },
+         {}},
+        {"rounded corners",
+         [&](Batch2D& x) {
+             x.AddRect(whole, {1, 0, 0, 1}, 4);
+         },
+         {}},
+        {"an image (its texture may be clear)", [&](Batch2D& x) { x.AddImage(whole, TextureId{3}); }, {}},
+        {"cut by a mask",
+         [&](Batch2D& x) {
+             x.PushClip({0, 0, 100, 50});
+             x.AddRect(whole, {1, 0, 0, 1});
+             x.PopClip();
+         },
+         {0, 0, 100, 50}},
+        {"the largest of several",
+         [&](Batch2D& x) {
+             x.AddRect({0, 0, 10, 10}, {1, 0, 0, 1});
+             x.AddRect(whole, {0, 1, 0, 1});
+             x.AddRect({0, 0, 50, 50}, {0, 0, 1, 1});
+         },
+         whole},
+        {"two triangles on one diagonal",
+         [&](Batch2D& x) {
+             x.AddTriangles(std::vector<UiVertexLike>{{a}, {b}, {c}, {a}, {c}, {d}}, {1, 1, 1, 1});
+         },
+         whole},
+        {"two triangles on the other diagonal",
+         [&](Batch2D& x) {
+             x.AddTriangles(std::vector<UiVertexLike>{{b}, {c}, {d}, {d}, {a}, {b}}, {1, 1, 1, 1});
+         },
+         whole},
+        {"one triangle twice",
+         [&](Batch2D& x) {
+             x.AddTriangles(std::vector<UiVertexLike>{{a}, {b}, {c}, {c}, {b}, {a}}, {1, 1, 1, 1});
+         },
+         {}},
+        {"triangles crossing diagonals",
+         [&](Batch2D& x) {
+             x.AddTriangles(std::vector<UiVertexLike>{{a}, {b}, {c}, {b}, {c}, {d}}, {1, 1, 1, 1});
+         },
+         {}},
+        {"a corner off the rectangle",
+         [&](Batch2D& x) {
+             x.AddTriangles(std::vector<UiVertexLike>{{a}, {b}, {mid}, {a}, {c}, {d}}, {1, 1, 1, 1});
+         },
+         {}},
+        {"textured triangles",
+         [&](Batch2D& x) {
+             x.AddTriangles(std::vector<UiVertexLike>{{a}, {b}, {c}, {a}, {c}, {d}}, {1, 1, 1, 1},
+                            TextureId{2});
+         },
+         {}},
+    };
+    for (const Case& test : cases) {
+        Batch2D batch;
+        test.draw(batch);
+        EXPECT_EQ(batch.OpaqueCover(), test.cover) << test.name;
+        batch.Clear();
+        EXPECT_TRUE(batch.OpaqueCover().Empty()) << test.name << ": kept after Clear";
+    }
+}
+
+TEST(Batch2DCover, ABatchHidesTheViewportOnlyWhereItsCoverReachesEveryPixel) {
+    const Mat4 screen = ScreenTransform(540, 960);
+    const Vec2 viewport(540, 960);
+    struct Case {
+        const char* name;
+        Rect2D rect;
+        Mat4 transform;
+        bool hides;
+    };
+    const Mat4 tilted = screen * glm::rotate(Mat4(1.0f), 0.2f, Vec3(0, 0, 1));
+    const std::vector<Case> cases = {
+        {"the screen exactly", {0, 0, 540, 960}, screen, true},
+        {"past every edge", {-20, -20, 600, 1000}, screen, true},
+        {"a fraction of a pixel short", {0.2f, 0, 539.6f, 960}, screen, true},
+        {"a pixel short", {0, 0, 539, 960}, screen, false},
+        {"half the screen", {0, 0, 540, 480}, screen, false},
+        {"tilted", {-500, -500, 2000, 2000}, tilted, false},
+        {"through a canvas scale",
+         {0, 0, 1080, 1920},
+         screen * glm::scale(Mat4(1.0f), Vec3(0.5f, 0.5f, 1.0f)),
+         true},
+    };
+    for (const Case& test : cases) {
+        Batch2D batch;
+        batch.AddRect(test.rect, {0, 0, 0, 1});
+        EXPECT_EQ(HidesViewport(batch, test.transform, viewport), test.hides) << test.name;
+    }
+    Batch2D clear;
+    clear.AddRect({0, 0, 540, 960}, {0, 0, 0, 0.5f});
+    EXPECT_FALSE(HidesViewport(clear, screen, viewport));
+}

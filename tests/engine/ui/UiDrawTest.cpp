@@ -245,3 +245,22 @@ TEST_F(UiDrawScene, ThePassLendsItsFontToCanvasesWithoutOneSoTextCentresOnWhatIs
     EXPECT_EQ(&canvas->FontMetrics(), &DefaultFontMetrics()) << "nothing points at a gone pass";
     EXPECT_EQ(&ownCanvas.FontMetrics(), &ownMetrics);
 }
+
+TEST_F(UiDrawScene, AnOpaquePlainImageOverTheCanvasHidesTheScreenAndAFadingOneDoesNot) {
+    SceneObject& backdrop = Ui(*canvasObject, "Backdrop", Stretch());
+    CanvasGroup& group = backdrop.AddComponent<CanvasGroup>();
+    backdrop.AddComponent<UiImage>().SetColor({1, 0.8f, 0.5f, 1});
+    RectLayout lowerHalf = Stretch();
+    lowerHalf.anchorMin = Vec2(0, 0.5f);
+    ImageAt(backdrop, "Band", lowerHalf).SetColor({0, 1, 0, 1});
+    const Mat4 screen = ScreenTransform(540, 960);
+
+    Batch2D batch;
+    DrawCanvas(*canvas, batch, nullptr);
+    EXPECT_TRUE(HidesViewport(batch, screen, Vec2(540, 960)));
+
+    group.SetAlpha(0.95f); // fading out: what lies under it shows through
+    batch.Clear();
+    DrawCanvas(*canvas, batch, nullptr);
+    EXPECT_FALSE(HidesViewport(batch, screen, Vec2(540, 960)));
+}

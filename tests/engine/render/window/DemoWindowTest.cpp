@@ -238,3 +238,70 @@ TEST(GlesWindow, DrawsLitInstancedTilesAndTextOnAnEsContext) {
     EXPECT_GT(panel.r, 0.9f);
     EXPECT_LT(panel.b, 0.3f);
 }
+
+// A loading screen over the whole window: the scene under it is not drawn, only warmed once into one
+// pixel when it brings meshes new to the GPU, and an overlay after the cover still shows.
+TEST(CoveredWindow, AnOpaqueOverlayHidesTheSceneAndWarmsOnlyWhatIsNew) {
+    auto app = CreateWindowedApplication();
+    AppConfig config;
+    config.width = 320;
+    config.height = 480;
+    std::string error;
+    ASSERT_TRUE(app->Open(config, error)) << error;
+    RenderResources resources;
+    Renderer renderer(resources);
+    ASSERT_TRUE(renderer.Initialize(error)) << error;
+
+    const MeshId tile = resources.AddMesh(MakeRoundedBox({0.9f, 0.2f, 0.9f}, 0.05f, 1));
+    const MaterialId soil = resources.AddMaterial({"soil", {1, 1, 1, 1}, Shading::Lit, true, true, false});
+    DrawList draws;
+    const auto submitGrid = [&](MeshId mesh) {
+        for (int x = -4; x <= 4; ++x)
+            for (int z = -4; z <= 4; ++z)
+                draws.Submit(mesh, soil, glm::translate(Mat4(1.0f), Vec3(x, 0, z)), {0.9f, 0.15f, 0.1f, 1});
+    };
+    submitGrid(tile);
+    RenderFrame frame;
+    frame.draws = &draws;
+    frame.camera.position = {0, 12, -0.01f};
+    frame.camera.LookAt({0, 0, 0});
+    const Vec2 size = app->DrawableSize();
+    const int w = int(size.x), h = int(size.y);
+    Batch2D under, cover, over;
+    under.AddRect({0, 0, size.x, size.y}, {0, 0, 1, 1});
+    cover.AddRect({0, 0, size.x, size.y}, {0.1f, 0.8f, 0.2f, 1});
+    over.AddRect({10, 10, 40, 40}, {1, 1, 1, 1});
+    const Mat4 screen = ScreenTransform(size.x, size.y);
+    const auto render = [&](const std::vector<Overlay2D>& overlays) {
+        draws.Clear();
+        submitGrid(tile);
+        frame.screen = overlays;
+        renderer.Render(frame, w, h);
+        return renderer.ReadPixels(w, h);
+    };
+
+    Image shot = render({{&under, screen}, {&cover, screen}, {&over, screen}});
+    RenderStats first = renderer.Stats();
+    EXPECT_TRUE(first.sceneHidden);
+    EXPECT_TRUE(first.sceneWarmed) << "the tile mesh was new to the GPU";
+    EXPECT_EQ(first.instances, 1) << "warming draws one instance of each batch";
+    const Rgba middle = shot.ColorAt(w / 2, h / 2), corner = shot.ColorAt(20, 20);
+    EXPECT_GT(middle.g, 0.7f);
+    EXPECT_LT(middle.b, 0.3f) << "the overlay under the cover was drawn";
+    EXPECT_GT(corner.r, 0.9f) << "the overlay after the cover is missing";
+
+    render({{&cover, screen}});
+    EXPECT_TRUE(renderer.Stats().sceneHidden);
+    EXPECT_FALSE(renderer.Stats().sceneWarmed);
+    EXPECT_EQ(renderer.Stats().meshDrawCalls + renderer.Stats().shadowDrawCalls, 0);
+
+    resources.UpdateMesh(tile, MakeRoundedBox({0.8f, 0.3f, 0.8f}, 0.05f, 1));
+    render({{&cover, screen}});
+    EXPECT_TRUE(renderer.Stats().sceneWarmed) << "a changed mesh is new to the GPU again";
+
+    shot = render({{&over, screen}});
+    EXPECT_FALSE(renderer.Stats().sceneHidden);
+    EXPECT_EQ(renderer.Stats().instances, 81);
+    const Rgba tileRed = shot.ColorAt(w / 2, h / 2);
+    EXPECT_GT(tileRed.r, tileRed.g + 0.2f) << "the uncovered scene shows its tiles";
+}
