@@ -1,5 +1,6 @@
 #include "engine/nav/NavMesh.h"
 
+#include "engine/base/Aside.h"
 #include "engine/base/Log.h"
 #include "engine/nav/detail/NavMeshCore.h"
 
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace engine {
 
@@ -373,25 +375,44 @@ int NavMesh::Rebake(const NavMeshSource& source, const std::vector<NavBounds>& c
     const float ch = core.settings.cellHeight;
     float minY = (std::floor(((p.all.Empty() ? 0.0f : p.all.min.y) - 1.0f) / ch) + 0.01f) * ch;
     float maxY = p.all.Empty() ? 1.0f : p.all.max.y + core.settings.agentHeight;
-    int built = 0;
-    for (auto [tz, tx] : tiles) {
+    // Tiles build independently, several at a time (a level's first bake is a frame's worth of work);
+    // they join the mesh in tile order on this thread, as Detour needs.
+    struct TileData {
+        unsigned char* data = nullptr;
+        int size = 0;
+    };
+    std::vector<TileData> built(tiles.size());
+    struct FreeTiles {
+        std::vector<TileData>& tiles;
+        ~FreeTiles() {
+            for (TileData& t : tiles)
+                dtFree(t.data);
+        }
+    } freeUnadded{built};
+    ParallelFor(tiles.size(), [&](std::size_t i) {
+        detail::TileBuilder own(core.settings); // its Recast context is not shared
+        built[i].data = own.Build(source, p.ground, p.obstacles, minY, maxY, tiles[i].second, tiles[i].first,
+                                  built[i].size);
+    });
+    int added = 0;
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        const auto [tz, tx] = tiles[i];
         dtTileRef old = core.mesh->getTileRefAt(tx, tz, 0);
         if (old)
             core.mesh->removeTile(old, nullptr, nullptr);
-        int size = 0;
-        unsigned char* data = builder.Build(source, p.ground, p.obstacles, minY, maxY, tx, tz, size);
-        if (!data)
+        if (!built[i].data)
             continue;
-        if (dtStatusFailed(core.mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
+        unsigned char* data = std::exchange(built[i].data, nullptr);
+        if (dtStatusFailed(core.mesh->addTile(data, built[i].size, DT_TILE_FREE_DATA, 0, nullptr))) {
             dtFree(data);
             LogError("NavMesh: tile (" + std::to_string(tx) + ", " + std::to_string(tz) +
                      ") could not be added");
             continue;
         }
-        ++built;
+        ++added;
     }
     core.version++;
-    return built;
+    return added;
 }
 
 int NavMesh::TileCount() const {
