@@ -18,6 +18,8 @@ SceneManager::SceneManager(FrameLoop& loop) : _loop(&loop) {
     _persistent = &persistent;
     _active = nullptr;
     _handlerIds.push_back(loop.AddHandler(Phase::FixedStep, 0, [this] { RunFixedUpdate(); }));
+    // Loads step before routines resume (-100): one waiting on a load goes on in the frame it ends.
+    _handlerIds.push_back(loop.AddHandler(Phase::Update, -1000, [this] { StepLoads(); }));
     _handlerIds.push_back(loop.AddHandler(Phase::Update, 0, [this] { RunUpdate(); }));
     _handlerIds.push_back(loop.AddHandler(Phase::LateUpdate, 0, [this] { RunLateUpdate(); }));
     _handlerIds.push_back(loop.AddHandler(Phase::EndOfFrame, 1000, [this] { RunEndOfFrame(); }));
@@ -358,7 +360,6 @@ void SceneManager::RunFixedUpdate() {
 }
 
 void SceneManager::RunUpdate() {
-    StepLoads();
     RunPendingStarts();
     Dispatch(UpdateList, &Component::Update, "Update");
 }
