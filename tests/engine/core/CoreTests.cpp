@@ -399,6 +399,18 @@ TEST_F(Lifecycle, LoadBudgetRunsStepsPastTheCountWhileTimeIsLeft) {
     EXPECT_NEAR(counted.Progress(), 0.2f, 1e-6) << "without a budget the count alone rules";
 }
 
+TEST_F(Lifecycle, ALoadStepsBeforeRoutinesResumeSoAWaitingOneGoesOnInTheSameFrame) {
+    SceneRecipe recipe;
+    recipe.steps.push_back([](Scene& s) { s.CreateObject("Only"); });
+    SceneLoadOperation& op = scenes.LoadSceneAsync("Level", std::move(recipe));
+    // Where routines waiting on the frame resume (the task scheduler's order in the update phase).
+    bool doneWhenRoutinesRan = false;
+    const int routines = loop.AddHandler(Phase::Update, -100, [&] { doneWhenRoutinesRan = op.IsDone(); });
+    Frame();
+    EXPECT_TRUE(doneWhenRoutinesRan);
+    loop.RemoveHandler(routines);
+}
+
 TEST_F(Lifecycle, FailingSceneStepReportsErrorAndKeepsCurrentScene) {
     testing_support::LogCapture log;
     scene.CreateObject("Stay");
