@@ -35,7 +35,8 @@ public:
     };
 
     // Over live slots in index order. Erasing during the walk is fine (an erased slot not yet reached
-    // is skipped); a slot inserted during it may or may not be visited.
+    // is skipped). A value inserted during it may or may not be visited, and moves the others when the
+    // slots have to grow.
     template <class Map, class Value>
     class Walk {
     public:
