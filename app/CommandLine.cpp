@@ -58,6 +58,8 @@ std::string Usage() {
            "  --content DIR        authored content folder (default: next to the binary)\n"
            "  --size WxH           window size in pixels (default 540x960)\n"
            "  --screenshot FILE    write the last frame as a PNG (windowed)\n"
+           "  --draw-last-only     draw and show only the last frame (the screenshot's): every frame still\n"
+           "                       runs the game and lays out its interface, unseen and unpaced\n"
            "  --autoplay SCRIPT    let the bot play a script: field-cycle, sell, convert, buy-plot, staff,\n"
            "                       debug-menu, tutorial, orders, upgrade,\n"
            "                       next-day\n"
@@ -128,6 +130,8 @@ bool ParseCommandLine(int argc, char** argv, Options& o, std::string& error) {
             if (!value(v))
                 return false;
             o.screenshot = v;
+        } else if (arg == "--draw-last-only") {
+            o.drawLastOnly = true;
         } else if (arg == "--autoplay") {
             if (!value(v))
                 return false;

@@ -17,6 +17,7 @@ struct Options {
     std::string dataDir;
     std::string contentDir;
     std::string screenshot;
+    bool drawLastOnly = false; // only the last frame (the screenshot's) is drawn; the rest run unseen
     std::string autoplay;
     int width = 540;
     int height = 960;

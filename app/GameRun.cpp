@@ -178,7 +178,16 @@ int RunGame(const Options& options) {
     engine::RenderFrame frame;
     AttachWebProbe(game, frame); // the browser build's test reads the game through it; elsewhere nothing
     bool wrote = options.screenshot.empty() || app->IsHeadless();
+    // The frame the run ends in is known before it is drawn: the frame limit, or the bot's last frame.
+    run.draws = [&](const engine::FrameInfo& info) {
+        return !options.drawLastOnly || info.last || autoplay.EndsAfterThisFrame();
+    };
     run.render = [&](const engine::FrameInfo& info) {
+        if (!info.draw) {
+            // Unseen, but laid out as if drawn: text measures with the drawn font, taps land alike.
+            uiPass.LayOut(game.Scenes(), info.drawableSize, graphics->font.get());
+            return;
+        }
         world.Collect(frame);
         frame.screen.clear();
         uiPass.Build(game.Scenes(), info.drawableSize, graphics->font.get());

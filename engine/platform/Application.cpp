@@ -17,6 +17,7 @@ struct Application::Frame {
     Clock::time_point start = Clock::now();
     Clock::time_point last = start;
     long frames = 0;
+    bool drawn = false; // the last frame was shown
 
     bool Step() {
         if (options.maxFrames >= 0 && frames >= options.maxFrames)
@@ -36,12 +37,15 @@ struct Application::Frame {
         loop.Tick(realDelta);
 
         FrameInfo info{frames, options.maxFrames >= 0 && frames + 1 >= options.maxFrames, app.DrawableSize()};
+        info.draw = !options.draws || options.draws(info);
         if (!app.IsHeadless() && options.render)
             options.render(info);
-        app.Present();
+        if (info.draw)
+            app.Present();
         if (options.presented)
             options.presented(info);
         ++frames;
+        drawn = info.draw;
         return true;
     }
 };
@@ -69,7 +73,7 @@ long Application::Run(FrameLoop& loop, const RunOptions& options) {
     Frame frame{*this, loop, options};
     auto deadline = frame.start;
     while (frame.Step()) {
-        if (pace) {
+        if (pace && frame.drawn) {
             deadline += period;
             auto after = Clock::now();
             if (deadline < after - period)

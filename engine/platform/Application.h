@@ -32,15 +32,21 @@ struct FrameInfo {
     long index = 0;       // 0 for the first frame
     bool last = false;    // the run ends after this frame (frame limit reached)
     Vec2 drawableSize{0}; // pixels (0 headless)
+    bool draw = true;     // false: the frame runs but is neither drawn nor shown (RunOptions::draws)
 };
 
 struct RunOptions {
     long maxFrames = -1; // -1: until quit
     // Between the event pump and the frame loop's tick: scripted input, bots, tests.
     std::function<void(Input&)> afterEvents;
-    // After the tick, before presenting: build and draw the frame (never called headless).
+    // After the tick, before presenting: build and draw the frame (never called headless). Called for
+    // frames not drawn too, with `draw` false, for what a frame needs besides its pixels (layout).
     std::function<void(const FrameInfo&)> render;
-    // After the frame is presented (headless too): what a player has been shown is on screen now.
+    // Which frames are drawn and shown; unset: every one. A frame not drawn is not presented nor paced:
+    // runs that read only some frames' pixels (screenshots under software GL) spare the others.
+    std::function<bool(const FrameInfo&)> draws;
+    // After the frame is presented (headless too, and after a frame not drawn, which shows nothing new):
+    // what a player has been shown is on screen now.
     std::function<void(const FrameInfo&)> presented;
     // Pace frames to AppConfig::targetFps. Unset: windowed runs pace, headless runs go flat out.
     std::optional<bool> pace;

@@ -131,7 +131,7 @@ void UiDrawPass::ShareFont(Canvas& canvas, const Font* font) {
     _measured.push_back(WeakRef(&canvas));
 }
 
-void UiDrawPass::Build(SceneManager& scenes, Vec2 screenSize, const Font* font) {
+void UiDrawPass::LayOut(SceneManager& scenes, Vec2 screenSize, const Font* font) {
     std::vector<Canvas*>& roots = _roots;
     detail::RunningCanvases().Collect(scenes, roots, [](const Canvas& c) { return c.IsRootCanvas(); });
     StableSort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
@@ -139,14 +139,21 @@ void UiDrawPass::Build(SceneManager& scenes, Vec2 screenSize, const Font* font) 
             return !a->IsScreenSpace();
         return a->IsScreenSpace() && a->SortingOrder() < b->SortingOrder();
     });
+    for (Canvas* canvas : roots) {
+        canvas->SetScreenSize(screenSize);
+        ShareFont(*canvas, font);
+        canvas->UpdateLayout();
+    }
+}
+
+void UiDrawPass::Build(SceneManager& scenes, Vec2 screenSize, const Font* font) {
+    LayOut(scenes, screenSize, font);
+    const std::vector<Canvas*>& roots = _roots;
     while (_batches.size() < roots.size())
         _batches.push_back(std::make_unique<Batch2D>());
     _layers.clear();
     for (size_t i = 0; i < roots.size(); ++i) {
         Canvas& canvas = *roots[i];
-        canvas.SetScreenSize(screenSize);
-        ShareFont(canvas, font);
-        canvas.UpdateLayout();
         Batch2D& batch = *_batches[i];
         batch.Clear();
         DrawCanvas(canvas, batch, font);

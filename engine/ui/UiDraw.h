@@ -54,6 +54,9 @@ public:
     // Rebuilds every batch. `font` may be null. Root canvases that measure with no font of their own
     // measure with `font` from then on, so text is laid out with the glyphs it is drawn with.
     void Build(SceneManager& scenes, Vec2 screenSize, const Font* font);
+    // Build's layout without its drawing, for a frame that is not drawn: every canvas is sized, measured
+    // and laid out as a drawn frame's would be. The layers are left as the last Build made them.
+    void LayOut(SceneManager& scenes, Vec2 screenSize, const Font* font);
     // World panels first (drawn with the game camera, in scene order), then screen canvases from the
     // lowest sorting order to the highest (drawn over everything).
     const std::vector<Layer>& Layers() const { return _layers; }
@@ -63,7 +66,7 @@ private:
 
     std::vector<std::unique_ptr<Batch2D>> _batches;
     std::vector<Layer> _layers;
-    std::vector<Canvas*> _roots; // refilled each build
+    std::vector<Canvas*> _roots; // refilled each layout, in drawing order
     const Font* _metricsFont = nullptr;
     std::unique_ptr<RenderFontMetrics> _metrics;
     std::vector<Handle<Canvas>> _measured; // canvases measuring with _metrics

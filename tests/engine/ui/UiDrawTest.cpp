@@ -264,3 +264,30 @@ TEST_F(UiDrawScene, AnOpaquePlainImageOverTheCanvasHidesTheScreenAndAFadingOneDo
     DrawCanvas(*canvas, batch, nullptr);
     EXPECT_FALSE(HidesViewport(batch, screen, Vec2(540, 960)));
 }
+
+// A frame that is run but not drawn is laid out as a drawn one would be: every canvas sized to the
+// screen and measuring with the font its text is drawn with. What was last drawn stays as it was.
+TEST_F(UiDrawScene, LayingOutWithoutDrawingLeavesWhatADrawWouldHaveLaidOut) {
+    std::string error;
+    auto font = Font::Load(Font::kDefaultPath, nullptr, error);
+    if (!font)
+        GTEST_SKIP() << "no font: " << error;
+    SceneObject& panel = Ui(*canvasObject, "Panel", Stretch());
+    panel.AddComponent<UiImage>();
+    const auto widthOf = [&] {
+        const auto corners = panel.GetComponent<RectTransform>()->WorldCorners();
+        return std::abs(corners[2].x - corners[0].x);
+    };
+    UiDrawPass pass;
+    pass.Build(scenes, Vec2(540, 960), nullptr);
+    ASSERT_EQ(pass.Layers().size(), 1u);
+    const size_t drawn = pass.Layers()[0].batch->Vertices().size();
+    ASSERT_GT(drawn, 0u);
+    EXPECT_NEAR(widthOf(), 540, 1e-3f);
+
+    pass.LayOut(scenes, Vec2(1080, 1920), font.get());
+    EXPECT_FLOAT_EQ(canvas->FontMetrics().Measure("TRACTOR", 80, true), font->MeasureLine("TRACTOR", 80));
+    EXPECT_NEAR(widthOf(), 1080, 1e-3f) << "sized to the new screen";
+    ASSERT_EQ(pass.Layers().size(), 1u);
+    EXPECT_EQ(pass.Layers()[0].batch->Vertices().size(), drawn) << "nothing was drawn";
+}

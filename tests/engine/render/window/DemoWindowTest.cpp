@@ -1,4 +1,5 @@
-// Renders the demo scene in a real window (under xvfb-run) and checks the frame read back from GL.
+// Renders the demo scene in a real window (on Xvfb, tests/support/on-xvfb) and checks the frame read back
+// from GL.
 #include "engine/demo/DemoScene.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Renderer.h"
@@ -45,10 +46,18 @@ protected:
 
         RunOptions run;
         run.maxFrames = 120;
+        // The checks read the last frame; the software renderer spends nearly all of the test on
+        // drawing, so one frame in ten is drawn (the renderer still goes from frame to frame) and the
+        // last. The others still tick the demo and call the render step with `draw` off.
+        run.draws = [](const FrameInfo& info) { return info.index % 10 == 0 || info.last; };
         run.afterEvents = [](Input&) { world->SetViewportSize(app->DrawableSize()); };
         Batch2D ui;
         RenderFrame frame;
         run.render = [&](const FrameInfo& info) {
+            ++renderSteps;
+            if (!info.draw)
+                return;
+            ++drawnFrames;
             world->Collect(frame);
             ui.Clear();
             demo->DrawUi(ui, info.drawableSize);
@@ -75,7 +84,7 @@ protected:
         delete app;
     }
     void SetUp() override {
-        ASSERT_TRUE(opened) << "the window did not open under xvfb-run: " << openError;
+        ASSERT_TRUE(opened) << "the window did not open on Xvfb: " << openError;
         ASSERT_NE(shot, nullptr);
     }
 
@@ -95,14 +104,18 @@ protected:
     static inline Image* shot = nullptr;
     static inline RenderStats stats;
     static inline long frames = 0;
+    static inline int renderSteps = 0;
+    static inline int drawnFrames = 0;
     static inline bool opened = false;
     static inline std::string openError;
 };
 
 } // namespace
 
-TEST_F(DemoWindow, OpensPortraitAndRendersEveryFrame) {
+TEST_F(DemoWindow, OpensPortraitAndRunsEveryFrameDrawingThoseAsked) {
     EXPECT_EQ(frames, 120);
+    EXPECT_EQ(renderSteps, 120);
+    EXPECT_EQ(drawnFrames, 13) << "frames 0, 10, ... 110 and the last";
     EXPECT_EQ(shot->width, 540);
     EXPECT_EQ(shot->height, 960);
     std::printf("renderer: %s\n", renderer->Description().c_str());
@@ -199,7 +212,7 @@ TEST(GlesWindow, DrawsLitInstancedTilesAndTextOnAnEsContext) {
     config.height = 480;
     std::string error;
     ASSERT_TRUE(app->Open(config, error)) << error;
-    ASSERT_TRUE(app->IsGles()) << "no GL ES context under xvfb-run";
+    ASSERT_TRUE(app->IsGles()) << "no GL ES context on Xvfb";
     RenderResources resources;
     Renderer renderer(resources);
     ASSERT_TRUE(renderer.Initialize(error)) << error;

@@ -75,3 +75,12 @@ TEST(CommandLine, UsageListsTheLogLevelWithItsNamesAndDefault) {
     EXPECT_NE(text.find("info, warn or error"), std::string::npos) << text;
     EXPECT_NE(text.find("default warn"), std::string::npos) << text;
 }
+
+TEST(CommandLine, DrawLastOnlyIsOffUnlessGivenAndListedInTheUsage) {
+    EXPECT_FALSE(Parse({"--screenshot", "a.png"}).options.drawLastOnly);
+    Parsed parsed = Parse({"--draw-last-only", "--screenshot", "a.png"});
+    ASSERT_TRUE(parsed.ok) << parsed.error;
+    EXPECT_TRUE(parsed.options.drawLastOnly);
+    EXPECT_EQ(parsed.options.screenshot, "a.png");
+    EXPECT_NE(furrow::app::Usage().find("--draw-last-only"), std::string::npos);
+}

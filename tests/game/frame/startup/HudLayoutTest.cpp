@@ -2,7 +2,7 @@
 // piece the game window and the currency bar can show at once (ten crop counters, the stage panel, the
 // buttons, the announcements, the tutorial's message) lies on the screen with a margin, and no two of
 // them overlap. And the real
-// game in a window at both sizes (xvfb-run) paints the counters and buttons where those rectangles are.
+// game in a window at both sizes (on Xvfb) paints the counters and buttons where those rectangles are.
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Image.h"
@@ -14,6 +14,7 @@
 #include "tests/game/frame/startup/FurrowBinary.h"
 #include "tests/support/ShippedContent.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Xvfb.h"
 
 #include <gtest/gtest.h>
 
@@ -199,8 +200,8 @@ bool Dark(const uint8_t* p) {
 class HudWindowed : public HudLayout, public ::testing::WithParamInterface<engine::Vec2> {};
 
 TEST_P(HudWindowed, TheWindowedGamePaintsTheCountersWhereTheirRectanglesAre) {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "xvfb-run is not installed (the xvfb and xauth packages provide it)";
+    if (!testing_support::XvfbInstalled())
+        GTEST_SKIP() << "Xvfb is not installed (the xvfb package provides it)";
     const Probe probes[] = {
         {"money counter", "UI/CurrencyBar/Money", 0.82f, 0.2f, Cream, "cream"},
         {"coin", "UI/CurrencyBar/Money/Coin", 0.22f, 0.5f, Gold, "gold"},
@@ -216,14 +217,12 @@ TEST_P(HudWindowed, TheWindowedGamePaintsTheCountersWhereTheirRectanglesAre) {
     const std::string size = std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y));
     const std::string shot = (data.Path() / ("hud" + size + ".png")).string();
     const std::string save = (data.Path() / ("save" + size)).string();
-    // A display number of its own for each size (-a moves on from it when taken), so the two runs side by
-    // side do not race for the same free one.
-    const int display = screen.x < 1000 ? 180 : 181;
-    const testing_support::CommandResult run = testing_support::RunCommand(
-        "xvfb-run -a -n " + std::to_string(display) + " -s '-screen 0 " + size +
-        "x24 -noreset' sh -c 'mkdir -p " + save + " && ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy " +
-        FURROW_BINARY + " --seed 7 --fixed-dt 0.1 --size " + size + " --autoplay field-cycle --data-dir " +
-        save + " --screenshot " + shot + "'");
+    // Only the frame the bot ends in is read, so only that one is drawn: at the tall size the software
+    // renderer spent minutes on the hundreds before it.
+    const testing_support::CommandResult run = testing_support::RunCommand(testing_support::OnXvfb(
+        size, "mkdir -p " + save + " && ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy " + FURROW_BINARY +
+                  " --seed 7 --fixed-dt 0.1 --size " + size +
+                  " --autoplay field-cycle --draw-last-only --data-dir " + save + " --screenshot " + shot));
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const engine::Image image = engine::ReadImage(shot);
     ASSERT_EQ(image.width, int(screen.x)) << run.output;

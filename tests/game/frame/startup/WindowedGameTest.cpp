@@ -1,13 +1,15 @@
-// The real game in a window on a virtual display (xvfb-run), seen through its own --screenshot: the first
+// The real game in a window on a virtual display (Xvfb), seen through its own --screenshot: the first
 // frames show the loading screen with its bar filling, later frames the farm with the loading screen gone.
-// Skipped where xvfb-run is not installed.
+// Skipped where Xvfb is not installed.
 #include "engine/render/Image.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/ShippedContent.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Xvfb.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -99,13 +101,12 @@ std::optional<float> BarFill(const engine::Image& image) {
 class WindowedGame : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
-            GTEST_SKIP() << "xvfb-run is not installed (the xvfb and xauth packages provide it)";
+        if (!testing_support::XvfbInstalled())
+            GTEST_SKIP() << "Xvfb is not installed (the xvfb package provides it)";
     }
 
-    // `display` is where the search for a free display starts: ctest runs the tests of this binary side
-    // by side, and two searches from the same number can pick the same display.
-    std::vector<engine::Image> Shoot(const std::vector<int>& frameCounts, int display) {
+    // `flags` go to every run.
+    std::vector<engine::Image> Shoot(const std::vector<int>& frameCounts, const std::string& flags = "") {
         // Mesa keeps allocations to the end that LeakSanitizer would blame on the game.
         std::string runs;
         for (int frames : frameCounts) {
@@ -113,12 +114,11 @@ protected:
             const std::string data = (dir.Path() / ("data" + n)).string();
             runs += std::string(runs.empty() ? "" : " && ") + "mkdir -p " + data +
                     " && ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy " + FURROW_BINARY + " --frames " +
-                    n + " --fixed-dt 0.05 --data-dir " + data + " --screenshot " + Shot(frames);
+                    n + " --fixed-dt 0.05" + flags + " --data-dir " + data + " --screenshot " + Shot(frames);
         }
-        const std::string command = "xvfb-run -a -n " + std::to_string(display) +
-                                    " -s '-screen 0 1280x1024x24 -noreset' sh -c '" + runs + "'";
         std::vector<engine::Image> images;
-        const testing_support::CommandResult run = testing_support::RunCommand(command);
+        const testing_support::CommandResult run =
+            testing_support::RunCommand(testing_support::OnXvfb("1280x1024", runs));
         output += run.output;
         EXPECT_EQ(run.exitCode, 0) << output;
         for (int frames : frameCounts)
@@ -126,8 +126,32 @@ protected:
         return images;
     }
 
-    std::string Shot(int frames) const {
-        return (dir.Path() / ("frame" + std::to_string(frames) + ".png")).string();
+    std::string Shot(int frames) const { return Shot("frame" + std::to_string(frames)); }
+    std::string Shot(const std::string& name) const { return (dir.Path() / (name + ".png")).string(); }
+
+    // One run with `flags` drawing every frame, then the same run drawing only its last (Shot "drawn",
+    // Shot "alone"); kDrawnRunDone is printed between the two.
+    testing_support::CommandResult DrawnAndAlone(const std::string& flags) const {
+        const auto run = [&](const std::string& name, const std::string& more) {
+            const std::string data = (dir.Path() / name).string();
+            return "mkdir -p " + data + " && ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy " +
+                   FURROW_BINARY + " " + flags + more + " --data-dir " + data + " --screenshot " + Shot(name);
+        };
+        return testing_support::RunCommand(
+            testing_support::OnXvfb("1280x1024", run("drawn", "") + " && echo " + kDrawnRunDone + " && " +
+                                                     run("alone", " --draw-last-only")));
+    }
+    static constexpr const char* kDrawnRunDone = "drawn-run-done";
+
+    // -1 when the sizes differ.
+    static int DifferingPixels(const engine::Image& a, const engine::Image& b) {
+        if (a.width != b.width || a.height != b.height)
+            return -1;
+        int differing = 0;
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x)
+                differing += !std::equal(a.At(x, y), a.At(x, y) + 3, b.At(x, y));
+        return differing;
     }
 
     testing_support::TempDir dir;
@@ -137,7 +161,7 @@ protected:
 } // namespace
 
 TEST_F(WindowedGame, TheFirstFramesShowTheLoadingScreenWithItsBarFilling) {
-    const std::vector<engine::Image> shots = Shoot({kEarly, kLater}, 140);
+    const std::vector<engine::Image> shots = Shoot({kEarly, kLater});
     ASSERT_EQ(shots.size(), 2u);
     const engine::Image& early = shots[0];
     const engine::Image& later = shots[1];
@@ -160,7 +184,8 @@ TEST_F(WindowedGame, TheFirstFramesShowTheLoadingScreenWithItsBarFilling) {
 }
 
 TEST_F(WindowedGame, LaterFramesShowTheFarmWithTheLoadingScreenGone) {
-    const std::vector<engine::Image> shots = Shoot({kFarm}, 150);
+    // Only the frame read is drawn: the software renderer spent most of the test on the ones before.
+    const std::vector<engine::Image> shots = Shoot({kFarm}, " --draw-last-only");
     ASSERT_EQ(shots.size(), 1u);
     const engine::Image& farm = shots[0];
     ASSERT_FALSE(farm.Empty()) << output;
@@ -169,19 +194,18 @@ TEST_F(WindowedGame, LaterFramesShowTheFarmWithTheLoadingScreenGone) {
     EXPECT_FALSE(BarFill(farm).has_value()) << "the loading bar went with its screen";
 }
 
-TEST_F(WindowedGame, AScreenshotOfABotRunIsItsLastFrame) {
+// And the same frame when the frames before it were not drawn (--draw-last-only): the run, its layout
+// and its taps are the same, only the pixels nobody reads are spared.
+TEST_F(WindowedGame, AScreenshotOfABotRunIsItsLastFrameWhetherOrNotTheOthersAreDrawn) {
     // Small and at ten frames a second of game time, so the whole cycle is drawn in a few hundred frames.
-    const std::string shot = (dir.Path() / "bot.png").string();
-    const std::string data = (dir.Path() / "bot").string();
-    const std::string command = "xvfb-run -a -n 160 -s '-screen 0 1280x1024x24 -noreset' sh -c 'mkdir -p " +
-                                data + " && ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy " +
-                                FURROW_BINARY +
-                                " --seed 7 --fixed-dt 0.1 --size 270x480 --autoplay field-cycle --data-dir " +
-                                data + " --screenshot " + shot + "'";
-    const testing_support::CommandResult run = testing_support::RunCommand(command);
+    const testing_support::CommandResult run =
+        DrawnAndAlone("--seed 7 --fixed-dt 0.1 --size 270x480 --autoplay field-cycle");
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_NE(run.output.find("autoplay: crop 60 Wheat in the store"), std::string::npos) << run.output;
-    const engine::Image image = engine::ReadImage(shot);
+    const size_t done = run.output.find(kDrawnRunDone);
+    ASSERT_NE(done, std::string::npos) << run.output;
+    for (const std::string& printed : {run.output.substr(0, done), run.output.substr(done)})
+        EXPECT_NE(printed.find("autoplay: crop 60 Wheat in the store"), std::string::npos) << printed;
+    const engine::Image image = engine::ReadImage(Shot("drawn"));
     ASSERT_FALSE(image.Empty()) << run.output;
     EXPECT_EQ(image.width, 270);
     EXPECT_EQ(image.height, 480);
@@ -189,6 +213,20 @@ TEST_F(WindowedGame, AScreenshotOfABotRunIsItsLastFrame) {
     // The bot ends by the first field with the farm base's road running north out of view at the top
     // (the loading screen is under 0.15).
     EXPECT_GT(Share(image, IsGreen), 0.3);
+    EXPECT_EQ(DifferingPixels(image, engine::ReadImage(Shot("alone"))), 0)
+        << "the bot's last frame drawn alone differs from the fully drawn run's";
+}
+
+// The same for the last frame of a frame limit: past the loading screen, the farm in 3-D under the
+// interface.
+TEST_F(WindowedGame, TheLastFrameOfAFrameLimitIsTheSameDrawnAlone) {
+    const testing_support::CommandResult run = DrawnAndAlone("--frames 80 --fixed-dt 0.05 --size 270x480");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const engine::Image drawn = engine::ReadImage(Shot("drawn"));
+    ASSERT_FALSE(drawn.Empty()) << run.output;
+    EXPECT_GT(Share(drawn, IsGreen), 0.3) << "the farm is in view";
+    EXPECT_EQ(DifferingPixels(drawn, engine::ReadImage(Shot("alone"))), 0)
+        << "frame 80 drawn alone differs from frame 80 drawn after the others";
 }
 
 // Broken content in a window: the same one error, and the window shows it on a plain screen (dark, with
@@ -199,12 +237,10 @@ TEST_F(WindowedGame, BrokenContentShowsItsErrorOnAPlainScreenAndExitsOne) {
                           std::filesystem::copy_options::recursive);
     std::ofstream(content / "settings" / "CameraRigSettings.json", std::ios::trunc) << "{ broken";
     const std::string shot = (dir.Path() / "error.png").string();
-    const std::string command = "xvfb-run -a -n 170 -s '-screen 0 1280x1024x24 -noreset' sh -c '"
-                                "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy " +
-                                std::string(FURROW_BINARY) + " --frames 5 --content " + content.string() +
-                                " --data-dir " + (dir.Path() / "data").string() + " --screenshot " + shot +
-                                "'";
-    const testing_support::CommandResult run = testing_support::RunCommand(command);
+    const testing_support::CommandResult run = testing_support::RunCommand(testing_support::OnXvfb(
+        "1280x1024", "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy " + std::string(FURROW_BINARY) +
+                         " --frames 5 --content " + content.string() + " --data-dir " +
+                         (dir.Path() / "data").string() + " --screenshot " + shot));
     EXPECT_EQ(run.exitCode, 1) << run.output;
     EXPECT_EQ(run.output.rfind("content/settings/CameraRigSettings.json: not valid JSON", 0), 0u)
         << run.output;
