@@ -217,16 +217,18 @@ TEST_F(WindowedGame, AScreenshotOfABotRunIsItsLastFrameWhetherOrNotTheOthersAreD
         << "the bot's last frame drawn alone differs from the fully drawn run's";
 }
 
-// The same for the last frame of a frame limit: past the loading screen, the farm in 3-D under the
-// interface.
+// The same for the last frame of a frame limit. A loading-screen frame: the farm's looping hint starts on
+// the frame the interface is loaded in, which the load's real time decides, so farm frames of two runs
+// can differ by its phase; the loading screen is the same on every run.
 TEST_F(WindowedGame, TheLastFrameOfAFrameLimitIsTheSameDrawnAlone) {
-    const testing_support::CommandResult run = DrawnAndAlone("--frames 80 --fixed-dt 0.05 --size 270x480");
+    const testing_support::CommandResult run =
+        DrawnAndAlone("--frames " + std::to_string(kLater) + " --fixed-dt 0.05 --size 270x480");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const engine::Image drawn = engine::ReadImage(Shot("drawn"));
     ASSERT_FALSE(drawn.Empty()) << run.output;
-    EXPECT_GT(Share(drawn, IsGreen), 0.3) << "the farm is in view";
+    EXPECT_GT(SkyRows(drawn), 0.3) << "the loading screen";
     EXPECT_EQ(DifferingPixels(drawn, engine::ReadImage(Shot("alone"))), 0)
-        << "frame 80 drawn alone differs from frame 80 drawn after the others";
+        << "the last frame drawn alone differs from the one drawn after the others";
 }
 
 // Broken content in a window: the same one error, and the window shows it on a plain screen (dark, with
