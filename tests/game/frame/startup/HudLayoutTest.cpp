@@ -19,7 +19,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <utility>
@@ -217,8 +216,8 @@ TEST_P(HudWindowed, TheWindowedGamePaintsTheCountersWhereTheirRectanglesAre) {
     const std::string size = std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y));
     const std::string shot = (data.Path() / ("hud" + size + ".png")).string();
     const std::string save = (data.Path() / ("save" + size)).string();
-    // Only the frame the bot ends in is read, so only that one is drawn: at the tall size the software
-    // renderer spent minutes on the hundreds before it.
+    // Only the frame the bot ends in is read, so only that one is drawn (WindowedGame checks it is the
+    // same frame drawn alone): at the tall size the software renderer spent minutes on those before it.
     const testing_support::CommandResult run = testing_support::RunCommand(testing_support::OnXvfb(
         size, "mkdir -p " + save + " && ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy " + FURROW_BINARY +
                   " --seed 7 --fixed-dt 0.1 --size " + size +
