@@ -1,5 +1,7 @@
 // A world panel over a building near the screen's edge slides sideways just far enough to be seen
-// whole; one already inside stays where it belongs; one wider than the screen is centred.
+// whole; one already inside stays where it belongs; one wider than the screen is centred. Under a camera
+// turned from the panel's plane, one far off the edge comes in whole as well, though its size on screen
+// changes on the way in.
 #include "game/ui/WorldPanels.h"
 #include "tests/game/ui/UiTestSupport.h"
 
@@ -79,4 +81,20 @@ TEST_F(WorldPanelPlacement, APanelWiderThanTheScreenIsCentred) {
     RectTransform& panel = Panel(2000);
     const Vec2 after = Span(panel, WorldPanels::KeepOnScreen(panel, {3, 0, 0}, camera));
     EXPECT_NEAR((after.x + after.y) * 0.5f, 270, 2);
+}
+
+TEST_F(WorldPanelPlacement, UnderATurnedCameraAPanelFarOffTheEdgeComesInWholeAndNoFarther) {
+    camera->GetTransform().SetRotation(LookRotation(glm::normalize(Vec3(-6, -10, 10))));
+    RectTransform& panel = Panel();
+    const float width = 540, margin = width * 0.02f;
+    for (const Vec3 at : {Vec3(9, 0, 4), Vec3(-40, 0, 8)}) {
+        SCOPED_TRACE(at.x);
+        const Vec2 before = Span(panel, at);
+        ASSERT_TRUE(before.x > width || before.y < 0) << "wholly off the screen: " << before.x << " .. " << before.y;
+        const Vec2 after = Span(panel, WorldPanels::KeepOnScreen(panel, at, camera));
+        EXPECT_GE(after.x, margin - 1);
+        EXPECT_LE(after.y, width - margin + 1);
+        EXPECT_TRUE(std::abs(after.x - margin) < 1 || std::abs(after.y - (width - margin)) < 1)
+            << "just far enough: " << after.x << " .. " << after.y;
+    }
 }

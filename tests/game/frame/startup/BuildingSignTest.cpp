@@ -1,6 +1,8 @@
 // The mill's sign over its output area ("Flour 0/30") on the shipped farm, seen from where the player
 // stands to feed the mill: the camera would cut it at the screen's right edge, so it slides in until it
-// is whole, never up or down; back on the road it stands where it was authored.
+// is whole, never up or down; back on the road it stands where it was authored. And in the view a new
+// game opens on, with the mill far off the right edge, the long slide brings it in whole too (it came
+// in short, cut to "Flo 0/3": the slide's pixels per metre change as the sign nears the camera).
 #include "engine/render/Camera.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/ui/RectTransform.h"
@@ -58,6 +60,19 @@ protected:
         return {left, right};
     }
 
+    struct Parts {
+        const KeepOnScreenPanel* keep = nullptr;
+        const engine::RectTransform* rect = nullptr;
+        engine::SceneObject* sign = nullptr;
+    };
+    Parts MillSignParts() const {
+        auto* output = Scene().FindComponent<ConverterCollectionArea>();
+        engine::SceneObject* sign = output ? output->Object().Find("Sign") : nullptr;
+        if (!sign)
+            return {};
+        return {sign->GetComponent<KeepOnScreenPanel>(), sign->GetComponent<engine::RectTransform>(), sign};
+    }
+
     engine::RenderResources resources;
     std::unique_ptr<engine::RenderWorld> world;
 };
@@ -89,4 +104,19 @@ TEST_F(MillSign, AtTheMillsInputTheSignOverItsOutputSlidesInWholeAndOnTheRoadItS
     // Standing in front of the mill's output, the sign is well inside: it stands where it was authored.
     StandAt(output->GetTransform().Position() - engine::Vec3(0, 0, 2));
     EXPECT_LT(glm::length(sign->GetTransform().Position() - keep->AuthoredPosition()), 1e-4f);
+}
+
+TEST_F(MillSign, InTheViewANewGameOpensOnTheSignFarOffTheRightEdgeComesInWhole) {
+    const Parts parts = MillSignParts();
+    ASSERT_NE(parts.keep, nullptr);
+    ASSERT_NE(parts.rect, nullptr);
+    Run(3); // the camera settles on the player where a new game puts them
+    const float width = WorldPanels::MainCamera(game->Scenes())->View().viewportSize.x;
+    const float margin = width * 0.02f;
+    const engine::Vec2 authored = Span(*parts.rect, parts.keep->AuthoredPosition());
+    ASSERT_GT(authored.x, width) << "the mill's sign is off the screen in this view";
+    const engine::Vec2 shown = Span(*parts.rect, parts.sign->GetTransform().Position());
+    EXPECT_GE(shown.x, margin - 1);
+    EXPECT_LE(shown.y, width - margin + 1) << "whole, with the margin";
+    EXPECT_NEAR(shown.y, width - margin, 1) << "and no farther in than that";
 }
