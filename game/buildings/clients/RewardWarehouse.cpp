@@ -7,9 +7,6 @@
 #include "game/support/AsyncTokenUtil.h"
 #include "game/support/RandomValueGenerator.h"
 #include "game/ui/AnnouncerController.h"
-#include "game/ui/UIAnnouncer.h"
-
-#include <string>
 
 namespace furrow {
 
@@ -66,25 +63,10 @@ void RewardWarehouse::HandOver(IRewardResource& reward, PlayerController& player
     const std::int32_t count = reward.RewardItem().Count(*_random);
     reward.Setup(RewardItem(type, count));
     if (engine::Transform* transform = reward.Collectable().Transform())
-        Announce(type, transform->Position(), count);
+        _tally.Add(_announcerController, type, transform->Position(), count);
     reward.Collectable().Collect(&player.GetTransform(), engine::Vec3(0.0f), SequenceType::GlobalMove, {});
     if (_hapticService)
         _hapticService->PlayPreset(HapticPreset::LightImpact);
-}
-
-void RewardWarehouse::Announce(RewardType type, engine::Vec3 position, std::int32_t count) {
-    if (!_announcerController)
-        return;
-    // Still ours only while it shows the tally: a hidden announcer goes back to the pool's other users.
-    UIAnnouncer* shown = _tallyText.Get();
-    const engine::Text* label = shown ? shown->Label() : nullptr;
-    if (shown && shown->IsActive() && label && label->GetText() == "+" + std::to_string(_tally)) {
-        _tally += count;
-        shown->Prolong("+" + std::to_string(_tally));
-        return;
-    }
-    _tally = count;
-    _tallyText = WeakRef(_announcerController->ShowAnnouncer(type, position, "+" + std::to_string(count)));
 }
 
 } // namespace furrow

@@ -17,6 +17,7 @@
 #include "game/buildings/clients/IRewardResource.h"
 #include "game/fields/areas/InteractableItem.h"
 #include "game/machines/PlayerController.h"
+#include "game/ui/AnnouncerTally.h"
 
 #include <memory>
 
@@ -25,7 +26,6 @@ namespace furrow {
 class AnnouncerController;
 class IHapticService;
 class RandomValueGenerator;
-class UIAnnouncer;
 
 class RewardWarehouse : public InteractableItem<PlayerController> {
 public:
@@ -64,7 +64,6 @@ protected:
 private:
     engine::Task<> HandOverAsync(engine::Handle<PlayerController> player, engine::CancellationToken token);
     void HandOver(IRewardResource& reward, PlayerController& player);
-    void Announce(RewardType type, engine::Vec3 position, std::int32_t count);
 
     engine::ReactiveCollection<IRewardResource*> _rewards;
     float _collectDelay = 0.05f;
@@ -77,8 +76,7 @@ private:
     std::unique_ptr<engine::CancellationSource> _token;
     AnnouncerController* _announcerController = nullptr;
     RandomValueGenerator* _random = nullptr;
-    engine::Handle<UIAnnouncer> _tallyText; // the last "+N" shown
-    std::int64_t _tally = 0;                // what it shows
+    AnnouncerTally _tally; // the "+N" of the rewards handed over
 };
 
 } // namespace furrow

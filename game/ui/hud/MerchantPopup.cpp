@@ -35,6 +35,7 @@ void MerchantPopup::Preload() {
         if (!item)
             throw std::logic_error("MerchantPopup: " + source.Name() + " has no UIHarvestSellItem");
         item->Hide();
+        item->ShareSaleTally(&_saleTally);
         _sellItems.push_back(WeakRef(item));
     }
 }

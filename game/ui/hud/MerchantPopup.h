@@ -1,7 +1,7 @@
 // game/ui/MerchantPopup: the merchant's trade screen — one row per crop the merchant buys (at most
 // five), each selling from the player's store, and a sell-all button, grey while there is nothing to
-// sell. Opened by the merchant with the crops it buys under UIKeys::MerchantHarvestTypesData.
-// Main thread.
+// sell. The rows' sales count up in one "+N" over the player. Opened by the merchant with the crops it buys
+// under UIKeys::MerchantHarvestTypesData. Main thread.
 #pragma once
 
 #include "engine/base/Math.h"
@@ -58,6 +58,7 @@ private:
     std::vector<HarvestType> _harvestType;
     engine::Container* _diContainer = nullptr;
     std::vector<engine::Handle<UIHarvestSellItem>> _sellItems;
+    AnnouncerTally _saleTally; // the rows' "+N": a sell-all counts up in one text
     engine::Subscription _sellAllClicked;
 };
 

@@ -107,10 +107,10 @@ void UIHarvestSellItem::Sell(std::int32_t count) {
     const std::int32_t money = count * _config.SellingPrice;
     if (_user)
         _user->ClaimReward(RewardItem(RewardType::Money, money));
-    if (_announcerController && money > 0)
+    if (money > 0)
         if (PlayerController* player = !_globalData ? nullptr : _globalData->PlayerController().Value().Get())
-            _announcerController->ShowAnnouncer(RewardType::Money, player->GetTransform().Position(),
-                                                std::string("+").append(std::to_string(money)));
+            (_sharedTally ? *_sharedTally : _ownTally)
+                .Add(_announcerController, RewardType::Money, player->GetTransform().Position(), money);
     // One tick per sale until coins fly into the counter one portion at a time.
     if (_audioManager)
         _audioManager->Play2DSound(SoundType::Coin);

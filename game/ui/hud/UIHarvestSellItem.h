@@ -15,6 +15,7 @@
 #include "game/fields/HarvestSettings.h"
 #include "game/frame/GlobalData.h"
 #include "game/frame/HarvestType.h"
+#include "game/ui/AnnouncerTally.h"
 
 #include <cstdint>
 #include <string>
@@ -40,6 +41,9 @@ public:
     void Hide();
     // Sells every crop of the row's kind the player carries.
     void SellAll() { Sell(HarvestCount()); }
+    // The "+N" the row's sales add to, shared by the rows of one popup so that a sell-all or quick sales
+    // count up in one text; the row's own without one. `tally` outlives the row.
+    void ShareSaleTally(AnnouncerTally* tally) { _sharedTally = tally; }
 
     // Crops of the row's kind in the player's store; 0 without a player.
     std::int32_t HarvestCount() const;
@@ -78,6 +82,8 @@ private:
     IUser* _user = nullptr;
     AudioManager* _audioManager = nullptr;               // the coin of a sale
     AnnouncerController* _announcerController = nullptr; // "+{0}" over the player for a sale
+    AnnouncerTally _ownTally;
+    AnnouncerTally* _sharedTally = nullptr;
     engine::Subscription _sliderChanged;
     engine::Subscription _sellClicked;
 };

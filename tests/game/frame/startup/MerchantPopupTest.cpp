@@ -1,7 +1,8 @@
 // The merchant popup of the shipped interface: one row per crop the merchant buys, the rest hidden; a
 // row's slider starts at half the carried count (whole numbers), selling takes that many and pays for
 // them, selling nothing does nothing, sell-all pays each row, and the buttons are grey with nothing to
-// sell.
+// sell. The sales of one visit, a sell-all of several crops or rows sold one after another, count up in
+// one "+N" over the player instead of piling texts on each other; a sale after it has gone starts anew.
 #include "game/ui/hud/MerchantPopup.h"
 #include "engine/di/Container.h"
 #include "engine/ui/Button.h"
@@ -11,6 +12,8 @@
 #include "game/frame/startup/Game.h"
 #include "game/machines/PlayerController.h"
 #include "game/profile/IUser.h"
+#include "game/ui/InGameUISystem.h"
+#include "game/ui/UIAnnouncer.h"
 #include "game/ui/UIKeys.h"
 #include "game/ui/UISystem.h"
 #include "tests/support/ShippedContent.h"
@@ -18,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 using namespace furrow;
@@ -50,6 +54,16 @@ protected:
         return *popup;
     }
     UIHarvestSellItem& Row(MerchantPopup& popup, size_t i) { return *popup.SellItems().at(i).Get(); }
+    // The floating texts on screen.
+    std::vector<std::string> Texts() {
+        std::vector<std::string> shown;
+        for (size_t i = 0; i < game.Scenes().SceneCount(); ++i)
+            if (const InGameUISystem* system = game.Scenes().SceneAt(i).FindComponent<InGameUISystem>())
+                for (const auto& announcer : system->Announcers())
+                    if (announcer && announcer->IsActive())
+                        shown.push_back(announcer->Label()->GetText());
+        return shown;
+    }
 
     testing_support::TempDir data;
     Game game;
@@ -105,4 +119,31 @@ TEST_F(MerchantPopups, SellAllPaysEveryRowAndLeavesTheButtonsGrey) {
     EXPECT_TRUE(Row(popup, 0).IsSellGrey());
     popup.SellAllButton()->Press();
     EXPECT_EQ(Money(), before + 82);
+}
+
+TEST_F(MerchantPopups, TheSalesOfOneVisitCountUpInOneText) {
+    ASSERT_NE(player, nullptr);
+    Store().Collect(HarvestType::Wheat, 6);
+    Store().Collect(HarvestType::Corn, 4);
+    MerchantPopup& popup = Open({HarvestType::Wheat, HarvestType::Corn});
+    const int before = Money();
+    Row(popup, 0).SellButton()->Press();
+    game.Loop().Tick(0);
+    EXPECT_EQ(Texts(), std::vector<std::string>{"+30"});
+    Row(popup, 1).SellButton()->Press();
+    game.Loop().Tick(0);
+    EXPECT_EQ(Texts(), std::vector<std::string>{"+62"}) << "the second row's sale adds to the first's";
+    popup.SellAllButton()->Press(); // the rest of both crops at once
+    game.Loop().Tick(0);
+    ASSERT_EQ(Money(), before + 6 * 10 + 4 * 16);
+    EXPECT_EQ(Texts(), std::vector<std::string>{"+124"});
+
+    for (int i = 0; i < 15; ++i)
+        game.Loop().Tick(0);
+    EXPECT_TRUE(Texts().empty()) << "gone a second after the last sale";
+    Store().Collect(HarvestType::Wheat, 3);
+    game.Loop().Tick(0);
+    popup.SellAllButton()->Press();
+    game.Loop().Tick(0);
+    EXPECT_EQ(Texts(), std::vector<std::string>{"+30"}) << "a sale after the text has gone starts anew";
 }
