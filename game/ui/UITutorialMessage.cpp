@@ -4,6 +4,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/task/TaskScheduler.h"
 #include "game/support/AsyncTokenUtil.h"
+#include "game/ui/Window.h"
+
+#include <algorithm>
 
 namespace furrow {
 
@@ -22,6 +25,38 @@ void UITutorialMessage::Awake() {
             const engine::Text* label = _messageLabel.Get();
             Show(label ? label->GetText() : std::string(), _isHideNeeded);
         });
+    _windowShown = Window::Shown().Subscribe([this](Window& window) { OnWindowShown(window); });
+    _windowHidden = Window::Hidden().Subscribe([this](Window& window) { OnWindowHidden(window); });
+}
+
+bool UITutorialMessage::IsCoveredByPopup() const {
+    return std::any_of(_popups.begin(), _popups.end(), [](const engine::Handle<Window>& popup) {
+        const Window* window = popup.Get();
+        return window && window->Object().ActiveInHierarchy();
+    });
+}
+
+void UITutorialMessage::OnWindowShown(Window& window) {
+    if (!window.IsPopup())
+        return;
+    _popups.push_back(WeakRef(&window));
+    RefreshCover();
+}
+
+void UITutorialMessage::OnWindowHidden(Window& window) {
+    const engine::Button* button = _button.Get();
+    const bool wasCovered = button && !button->Object().ActiveSelf(); // the window is inactive by now
+    std::erase_if(
+        _popups, [&](const engine::Handle<Window>& popup) { return !popup.Get() || popup.Get() == &window; });
+    RefreshCover();
+    // Back from under the popups, the instruction shows again as when it was given.
+    if (wasCovered && !IsCoveredByPopup() && Object().ActiveSelf())
+        Show(Text(), _isHideNeeded);
+}
+
+void UITutorialMessage::RefreshCover() {
+    if (engine::Button* button = _button.Get())
+        button->Object().SetActive(!IsCoveredByPopup());
 }
 
 void UITutorialMessage::Init() {
@@ -38,6 +73,7 @@ void UITutorialMessage::Show(std::string text, bool isHideNeeded) {
         label->SetText(std::move(text));
     _isHideNeeded = isHideNeeded;
     Object().SetActive(true);
+    RefreshCover();
     if (BaseTweenController* appear = _appearController.Get())
         appear->Play();
     engine::CancellationToken token =

@@ -1,7 +1,9 @@
 // game/ui/UITutorialMessage: the tutorial's instruction overlay. Each step's text appears with an
 // optional animation, stays its show time, then disappears (or, when the step says so, stays on screen
 // in its disappeared look, and a tap shows it again). One process-wide service. Main thread; the
-// pending hide is a task on the frame update in scaled time, cancelled by the next Show or Hide.
+// pending hide is a task on the frame update in scaled time, cancelled by the next Show or Hide. While a
+// popup is open the message steps out of its way (the market's header sits where it shows) and comes
+// back, shown afresh, when the last popup has closed.
 #pragma once
 
 #include "engine/base/Cancellation.h"
@@ -15,8 +17,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace furrow {
+
+class Window;
 
 class UITutorialMessage : public ServiceBehaviour<UITutorialMessage> {
 public:
@@ -27,6 +32,8 @@ public:
     void Hide();
     // The instruction shown last.
     std::string Text() const { return _messageLabel ? _messageLabel->GetText() : std::string(); }
+    // A popup is open over the game: the message's panel is hidden.
+    bool IsCoveredByPopup() const;
 
     // Authored.
     void SetParts(engine::Button* button, engine::Text* messageLabel, BaseTweenController* appear,
@@ -46,6 +53,10 @@ protected:
 
 private:
     engine::Task<> HideAfterShowTime(engine::CancellationToken token);
+    void OnWindowShown(Window& window);
+    void OnWindowHidden(Window& window);
+    // The panel shows unless a popup covers it.
+    void RefreshCover();
 
     engine::Handle<engine::Button> _button;
     engine::Handle<engine::Text> _messageLabel;
@@ -56,6 +67,9 @@ private:
     bool _isHideNeeded = false;
     bool _initialized = false;
     engine::Subscription _tap;
+    std::vector<engine::Handle<Window>> _popups; // shown and not yet hidden
+    engine::Subscription _windowShown;
+    engine::Subscription _windowHidden;
 };
 
 } // namespace furrow
