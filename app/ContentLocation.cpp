@@ -20,13 +20,13 @@ bool IsContentFolder(const fs::path& path) {
     return fs::is_directory(path / "settings", error) || fs::is_directory(path / "scenes", error);
 }
 
+} // namespace
+
 fs::path ExecutableFolder() {
     std::error_code error;
     fs::path self = fs::read_symlink("/proc/self/exe", error);
     return error ? fs::path() : self.parent_path();
 }
-
-} // namespace
 
 fs::path FindContent(const std::string& contentOption, std::string& error) {
     if (!contentOption.empty()) {

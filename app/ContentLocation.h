@@ -6,6 +6,9 @@
 
 namespace furrow::app {
 
+// The folder of the running executable (what the build put beside it), or empty when unknown.
+std::filesystem::path ExecutableFolder();
+
 // --content DIR when given; else $FURROW_CONTENT_DIR; else "content" beside the executable (the build
 // copies it there); else the content folder of the source tree the binary was built from. On failure
 // returns an empty path with a one-line `error`.

@@ -86,8 +86,11 @@ int RunGame(const Options& options) {
     Game game(gameOptions);
     game.ValidateAside();
     std::optional<FontBake> fontBake;
-    if (!options.headless)
-        fontBake.emplace((gameOptions.dataDir / "font-atlas.cache").string());
+    if (!options.headless) {
+        const std::filesystem::path beside = ExecutableFolder();
+        fontBake.emplace((gameOptions.dataDir / "font-atlas.cache").string(),
+                         beside.empty() ? std::string() : (beside / "font-atlas.cache").string());
+    }
     std::unique_ptr<engine::Application> app =
         options.headless ? engine::CreateHeadlessApplication() : engine::CreateWindowedApplication();
     engine::AppConfig config;

@@ -7,9 +7,10 @@
 
 namespace furrow::app {
 
-FontBake::FontBake(std::string cacheFile)
-    : _job([this, cacheFile = std::move(cacheFile)] {
-          _font = engine::Font::LoadCached(engine::Font::kDefaultPath, cacheFile, _error, &_cacheProblem);
+FontBake::FontBake(std::string cacheFile, std::string shippedFile)
+    : _job([this, cacheFile = std::move(cacheFile), shippedFile = std::move(shippedFile)] {
+          _font = engine::Font::LoadCached(engine::Font::kDefaultPath, cacheFile, _error, &_cacheProblem,
+                                           shippedFile);
       }) {}
 
 std::unique_ptr<engine::Font> FontBake::Take(std::string& error) {

@@ -17,10 +17,11 @@ struct Graphics {
 };
 
 // The interface font, baked from construction on beside what the caller does meanwhile; the bake is
-// kept in `cacheFile` for the next start.
+// kept in `cacheFile` for the next start. Without one, the build's copy (`shippedFile`) is read when
+// it was baked from the same font.
 class FontBake {
 public:
-    explicit FontBake(std::string cacheFile);
+    FontBake(std::string cacheFile, std::string shippedFile);
     FontBake(const FontBake&) = delete; // the bake writes into this very object
     FontBake& operator=(const FontBake&) = delete;
     // Waits for the bake; null (with `error`) when the font did not load.

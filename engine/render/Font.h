@@ -42,9 +42,11 @@ public:
     // Load, with the baked atlas kept in `cacheFile`: read back from there when it was baked from the
     // same font file with the same settings and is whole; else baked afresh and the file rewritten. A
     // damaged or foreign file only costs the bake; a file that cannot be written is told in
-    // `cacheProblem` (the font is fine). Safe off the main thread, like Load without resources.
+    // `cacheProblem` (the font is fine). Before baking, a good `shippedFile` (the build's copy) is read
+    // and left as it is. Safe off the main thread, like Load without resources.
     static std::unique_ptr<Font> LoadCached(const std::string& path, const std::string& cacheFile,
-                                            std::string& error, std::string* cacheProblem = nullptr);
+                                            std::string& error, std::string* cacheProblem = nullptr,
+                                            const std::string& shippedFile = {});
     ~Font();
     // Registers the baked atlas as a texture of `resources` (main thread).
     void AddAtlasTo(RenderResources& resources);

@@ -114,18 +114,21 @@ bool Font::RestoreBaked(const std::vector<unsigned char>& bytes) {
 }
 
 std::unique_ptr<Font> Font::LoadCached(const std::string& path, const std::string& cacheFile,
-                                       std::string& error, std::string* cacheProblem) {
+                                       std::string& error, std::string* cacheProblem,
+                                       const std::string& shippedFile) {
     std::unique_ptr<Font> font = Open(path, error);
     if (!font)
         return nullptr;
-    {
-        std::ifstream file(cacheFile, std::ios::binary);
-        std::vector<unsigned char> bytes;
-        if (file)
-            bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-        if (file && font->RestoreBaked(bytes))
-            return font;
-    }
+    const auto restoredFrom = [&font](const std::string& name) {
+        std::ifstream file(name, std::ios::binary);
+        if (!file)
+            return false;
+        const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(file),
+                                               std::istreambuf_iterator<char>()};
+        return font->RestoreBaked(bytes);
+    };
+    if (restoredFrom(cacheFile) || (!shippedFile.empty() && restoredFrom(shippedFile)))
+        return font;
     font->Bake();
     // Written beside and moved over the old file: a start cut short leaves the old copy or none.
     const std::vector<unsigned char> bytes = font->BakedBytes();

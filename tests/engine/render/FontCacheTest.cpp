@@ -138,6 +138,34 @@ TEST_F(FontCache, AFileThatCannotBeWrittenOnlyTellsWhy) {
     EXPECT_NE(problem.find(cache.string()), std::string::npos) << problem;
 }
 
+TEST_F(FontCache, WithoutItsOwnFileTheBuildsCopyIsReadAndLeftAsItIs) {
+    const fs::path shipped = dir.Path() / "shipped.cache";
+    std::string error;
+    ASSERT_TRUE(Font::LoadCached(Font::kDefaultPath, shipped.string(), error)) << error;
+    const auto shippedWritten = fs::last_write_time(shipped);
+
+    auto font = Font::LoadCached(Font::kDefaultPath, cache.string(), error, nullptr, shipped.string());
+    ASSERT_TRUE(font) << error;
+    ExpectSameAsBaked(*font, *baked);
+    EXPECT_FALSE(fs::exists(cache)) << "read from the build's copy: nothing was baked to keep";
+    EXPECT_EQ(fs::last_write_time(shipped), shippedWritten);
+}
+
+TEST_F(FontCache, ADamagedCopyFromTheBuildIsBakedOverIntoItsOwnFile) {
+    const fs::path shipped = dir.Path() / "shipped.cache";
+    std::string error;
+    ASSERT_TRUE(Font::LoadCached(Font::kDefaultPath, shipped.string(), error)) << error;
+    std::vector<char> damaged = Bytes(shipped);
+    damaged[damaged.size() - 100] ^= 0x40;
+    Write(shipped, damaged);
+
+    auto font = Font::LoadCached(Font::kDefaultPath, cache.string(), error, nullptr, shipped.string());
+    ASSERT_TRUE(font) << error;
+    ExpectSameAsBaked(*font, *baked);
+    EXPECT_TRUE(fs::exists(cache)) << "baked, and kept for the next start";
+    EXPECT_EQ(Bytes(shipped), damaged) << "the build's copy is never written";
+}
+
 TEST_F(FontCache, AMissingFontIsStillAnError) {
     std::string error;
     EXPECT_EQ(Font::LoadCached("/nonexistent/font.ttf", cache.string(), error), nullptr);
