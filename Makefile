@@ -36,12 +36,18 @@ bench: build-release
 # The libraries are compiled once into build/web/deps; emscripten's tools find Debian's acorn through
 # NODE_PATH whichever nodejs is installed.
 WEB_ENV = NODE_PATH=/usr/share/nodejs
+# The units compile at -O2; the link at -O1 skips binaryen's whole-program pass, which took 60 CPU
+# seconds for no frame rate we could measure (the wasm grows 8 % compressed; see README). emar and
+# emranlib only start Python to run LLVM's tools, once per library: the tools are called directly.
+WEB_CMAKE = -DCMAKE_BUILD_TYPE=Release -DFURROW_TESTS=OFF \
+  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" \
+  -DCMAKE_EXE_LINKER_FLAGS_RELEASE=-O1 \
+  -DCMAKE_AR="$$(command -v llvm-ar-14 || echo emar)" -DCMAKE_RANLIB="$$(command -v llvm-ranlib-14 || echo emranlib)"
 web:
 	@tools/install-deps --web
 	@tools/web/build-deps
 	$(call regenerate,web/game)
-	@$(WEB_ENV) emcmake cmake -S . -B build/web/game -G Ninja -DCMAKE_BUILD_TYPE=Release \
-	  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DFURROW_TESTS=OFF >/dev/null
+	@$(WEB_ENV) emcmake cmake -S . -B build/web/game -G Ninja $(WEB_CMAKE) >/dev/null
 	@$(WEB_ENV) cmake --build build/web/game -j $(JOBS)
 	@cp build/web/game/app/furrow.html build/web/game/app/furrow.js build/web/game/app/furrow.wasm \
 	  build/web/game/app/furrow.data build/web/

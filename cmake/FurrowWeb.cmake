@@ -42,3 +42,8 @@ add_link_options(-fexceptions)
 # The linker here keeps more than one type_info for a pointer type (typeid(T*), the injection keys), so
 # types compare by their mangled names, not by address.
 add_compile_definitions(_LIBCPP_TYPEINFO_COMPARISON_IMPLEMENTATION=2)
+
+# A whole module in one unit: the page's build cares for CPU time, not for many cores, and a module's
+# sources share most of their templates (a quarter less CPU than batches of 8). The file-local name
+# check already holds for any batch size.
+set(FURROW_UNITY_BATCH 0 CACHE STRING "Sources per unity batch (0: the whole module)")
