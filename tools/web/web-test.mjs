@@ -99,12 +99,6 @@ page.on('pageerror', (error) => errors.push(String(error && error.message)));
 await page.setViewport({ width: W, height: H, hasTouch: true, isMobile: true, deviceScaleFactor: 1 });
 if (slowdown > 1) await page.emulateCPUThrottling(slowdown);
 
-const probe = async () => {
-  const text = await page.evaluate(() =>
-    typeof Module !== 'undefined' && Module.calledRun && Module._furrow_probe
-      ? Module.ccall('furrow_probe', 'string') : '{}');
-  return JSON.parse(text);
-};
 // Probe positions are canvas pixels; touches are CSS pixels.
 const cssScale = async () => page.evaluate(() => {
   const c = document.getElementById('canvas');
@@ -116,28 +110,37 @@ const checkErrors = () => {
 
 // The game's frames pace the test: every step reads the state of a frame the test has not seen yet,
 // so a slow page only slows the test. The page itself waits on animation frames, without timers here.
+// The state is read in the same call that sees the new frame: each round trip to the page lets it draw
+// more frames before the test answers.
 let seenFrame = -1;
 const nextFrame = async () => {
+  let text = '{}';
   try {
     const handle = await page.waitForFunction(
       (after) => typeof Module !== 'undefined' && Module.calledRun && Module._furrow_frame &&
-        Module._furrow_frame() > after && String(Module._furrow_frame()),
+        Module._furrow_frame() > after && Module.ccall('furrow_probe', 'string'),
       { polling: 'raf', timeout: stallSeconds * 1000 }, seenFrame);
-    seenFrame = Number(await handle.jsonValue());
+    text = await handle.jsonValue();
   } catch (error) {
     checkErrors();
     fail(`the page drew no frame for ${stallSeconds} s`);
   }
   checkErrors();
-  return probe();
+  const state = JSON.parse(text);
+  if (state.time) seenFrame = state.time.frame;
+  return state;
 };
-// Plays `step` once per game frame until it returns a state; fails after `gameSeconds` of game time.
+// Plays `step` once per state read until it returns a state; fails after `gameSeconds` of game time.
+// A slow page draws several frames between two reads: `span` is the game time since the last one, the
+// time for which the stick set now will hold.
 const play = async (what, gameSeconds, step) => {
-  let from = null;
+  let from = null, last = null;
   while (true) {
     const s = await nextFrame();
     if (!s.time) continue;
     if (from === null) from = s.time.seconds;
+    s.span = last === null ? s.time.dt : s.time.seconds - last;
+    last = s.time.seconds;
     const done = await step(s);
     if (done) return done;
     if (s.time.seconds - from > gameSeconds) fail(`timed out after ${gameSeconds} game seconds ${what}`);
@@ -169,13 +172,14 @@ const lift = async () => {
   if (holding) await page.touchscreen.touchEnd();
   holding = false;
 };
-// Toward a point, slowing to arrive: one frame at full stick covers the player's speed times the last
-// frame's game time, and a frame covers at most a third of what is left, so a touch that lands a frame
-// late still stops short of the point however slowly the page draws. Returns the distance left.
+// Toward a point, slowing to arrive: until the test's next read the stick holds for about as long as
+// since its last (`span`, several frames on a slow page), and that time covers at most a third of what
+// is left, so a touch that lands late still stops short of the point however slowly the page draws and
+// the test reads. Returns the distance left.
 const approach = async (s, [tx, tz]) => {
   const [px, pz] = s.player.world;
   const left = Math.hypot(tx - px, tz - pz);
-  const fullStep = Math.max(s.player.speed, 0.5) * Math.min(Math.max(s.time.dt, 1 / 60), 1 / 3);
+  const fullStep = Math.max(s.player.speed, 0.5) * Math.max(s.span || 0, s.time.dt, 1 / 60);
   await steer(tx - px, tz - pz, left / 3 / fullStep, s.stick);
   return left;
 };
