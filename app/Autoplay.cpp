@@ -15,8 +15,15 @@ bool AutoplayHook::Start(const Options& options, Game& game, std::string& error)
         return true;
     // With a frame count the run lasts that long, so a screenshot shows where the bot left the farm.
     _quitWhenDone = options.frames < 0;
+#ifdef __EMSCRIPTEN__
+    // The page is built without the bots: its command line (app/web/shell.html) names none.
+    (void)game;
+    error = "the browser build has no autoplay bots (--autoplay " + options.autoplay + ")";
+    return false;
+#else
     _bot = autoplay::CreateAutoplay(options.autoplay, game, stdout, error);
     return _bot != nullptr;
+#endif
 }
 
 void AutoplayHook::BeforeInput(engine::Input& input) {
