@@ -173,14 +173,14 @@ const lift = async () => {
   holding = false;
 };
 // Toward a point, slowing to arrive: until the test's next read the stick holds for about as long as
-// since its last (`span`, several frames on a slow page), and that time covers at most a third of what
-// is left, so a touch that lands late still stops short of the point however slowly the page draws and
+// since its last (`span`, several frames on a slow page), and that time covers at most half of what is
+// left, so even a read that comes twice as late stops at the point, however slowly the page draws and
 // the test reads. Returns the distance left.
 const approach = async (s, [tx, tz]) => {
   const [px, pz] = s.player.world;
   const left = Math.hypot(tx - px, tz - pz);
   const fullStep = Math.max(s.player.speed, 0.5) * Math.max(s.span || 0, s.time.dt, 1 / 60);
-  await steer(tx - px, tz - pz, left / 3 / fullStep, s.stick);
+  await steer(tx - px, tz - pz, left / 2 / fullStep, s.stick);
   return left;
 };
 const inside = (point, [x0, z0, x1, z1], share) => {
