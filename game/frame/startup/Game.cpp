@@ -1,8 +1,13 @@
 #include "game/frame/startup/Game.h"
 
+#include "engine/content/ContentFingerprint.h"
 #include "game/frame/startup/ContentValidation.h"
 #include "game/frame/startup/GameContent.h"
 #include "game/frame/startup/ProjectContextInstaller.h"
+
+#include <mutex>
+#include <set>
+#include <utility>
 
 namespace furrow {
 
@@ -10,6 +15,24 @@ namespace {
 const engine::ComponentRegistry& Registered(engine::ComponentRegistry& registry) {
     RegisterGameContent(registry);
     return registry;
+}
+
+// Content this process has checked and found sound, by its files' digest and the start scene: a process
+// that boots the same files again (a test binary boots the shipped game dozens of times) checks them once.
+// Boot may run on the aside thread, hence the lock.
+std::mutex g_soundContentLock;
+std::set<std::pair<std::uint64_t, std::string>> g_soundContent;
+
+void ValidateContentOnce(engine::ContentLibrary& content, const std::string& startScene) {
+    auto key = std::make_pair(engine::ContentFingerprint(content.Root()), startScene);
+    {
+        std::lock_guard<std::mutex> hold(g_soundContentLock);
+        if (g_soundContent.count(key))
+            return;
+    }
+    ValidateContent(content, startScene);
+    std::lock_guard<std::mutex> hold(g_soundContentLock);
+    g_soundContent.insert(std::move(key));
 }
 } // namespace
 
@@ -39,7 +62,7 @@ Game::~Game() {
 void Game::ValidateAside() {
     if (_booted || _validatedAside)
         return;
-    _validation = engine::AsideJob([this] { ValidateContent(_content, _options.startScene); });
+    _validation = engine::AsideJob([this] { ValidateContentOnce(_content, _options.startScene); });
     _validatedAside = true;
 }
 
@@ -51,7 +74,7 @@ void Game::Boot() {
     if (_validatedAside)
         _validation.Wait();
     else
-        ValidateContent(_content, _options.startScene);
+        ValidateContentOnce(_content, _options.startScene);
     _audio.Open();
     std::unique_ptr<ProjectContextInstaller> installer = _content.LoadSettings<ProjectContextInstaller>();
     ProjectContextInstaller::Environment environment;

@@ -1,3 +1,4 @@
+#include "engine/content/ContentFingerprint.h"
 #include "tests/engine/content/ContentTestSupport.h"
 #include "tests/support/LogCapture.h"
 
@@ -359,4 +360,26 @@ TEST(ComponentRegistry, InheritedFieldsComeFirstAndRegisteringTwiceIsAnError) {
     EXPECT_THROW(registry.Register<Tile>("Crop"), std::logic_error);
     EXPECT_EQ(registry.Find("Crop")->type, &typeid(Crop));
     EXPECT_EQ(ContentTypeName<content_test::Crop>(), "Crop");
+}
+
+// The digest a game keys its content check on: any change to a file's bytes, its name or the set of
+// files changes it; the same files in another folder give the same digest.
+TEST_F(ContentFixture, TheFingerprintFollowsEveryFileAndNothingElse) {
+    Write("templates/Tile.json", kTileTemplate);
+    Write("scenes/Farm.json", R"({"objects": []})");
+    const std::uint64_t first = ContentFingerprint(dir.Path());
+    EXPECT_EQ(ContentFingerprint(dir.Path()), first) << "read twice";
+
+    testing_support::TempDir other;
+    std::filesystem::copy(dir.Path(), other.Path(), std::filesystem::copy_options::recursive);
+    EXPECT_EQ(ContentFingerprint(other.Path()), first) << "a copy elsewhere";
+
+    Write("scenes/Farm.json", R"({"objects": [ ]})");
+    const std::uint64_t edited = ContentFingerprint(dir.Path());
+    EXPECT_NE(edited, first) << "one byte more";
+    std::filesystem::rename(dir.Path() / "scenes/Farm.json", dir.Path() / "scenes/Farm2.json");
+    const std::uint64_t renamed = ContentFingerprint(dir.Path());
+    EXPECT_NE(renamed, edited);
+    Write("sounds/Click.wav", "");
+    EXPECT_NE(ContentFingerprint(dir.Path()), renamed) << "an empty file added";
 }

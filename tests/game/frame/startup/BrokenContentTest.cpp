@@ -1,6 +1,8 @@
 // Content the game would fail on is refused up front: `--check-content` and the game itself stop on the
 // same error, naming the file, before the first frame, with exit status 1. Each case breaks one thing in
 // a copy of the shipped content.
+#include "engine/content/ContentError.h"
+#include "game/frame/startup/Game.h"
 #include "game/frame/startup/ProjectContextInstaller.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/ShippedContent.h"
@@ -158,6 +160,45 @@ TEST(SettingsLeftOut, EachNameTheInstallerBindsIsMissedByTheCheck) {
                       0),
                   0u)
             << run.output;
+    }
+}
+
+} // namespace broken_content
+
+namespace broken_content {
+
+// A process checks the same files once however often it boots them (the tests boot the shipped game
+// dozens of times): a game booted again on files broken since the last boot stops on them all the same.
+TEST(BrokenSinceTheLastBoot, TheNextBootInTheSameProcessChecksTheFilesAgain) {
+    testing_support::TempDir dir;
+    const fs::path content = dir.Path() / "content";
+    fs::copy(testing_support::ShippedContentDir(), content, fs::copy_options::recursive);
+    fs::create_directories(dir.Path() / "data");
+    auto boot = [&] {
+        furrow::GameOptions options;
+        options.contentDir = content;
+        options.dataDir = dir.Path() / "data";
+        furrow::Game game(options);
+        game.Boot();
+    };
+    ASSERT_NO_THROW(boot());
+    ASSERT_NO_THROW(boot()) << "the same files again";
+
+    // A level the boot does not build yet: only the check can find it.
+    const BrokenContent& broken = *std::find_if(std::begin(kCases), std::end(kCases), [](const auto& c) {
+        return std::string(c.name) == "NegativeScale";
+    });
+    const fs::path file = content / broken.file;
+    std::string text = ReadFile(file);
+    const std::size_t at = text.find(broken.find);
+    ASSERT_NE(at, std::string::npos) << "the shipped " << broken.file << " changed; update the case";
+    text.replace(at, std::string(broken.find).size(), broken.replace);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+    try {
+        boot();
+        ADD_FAILURE() << "booted on " << broken.file << " with " << broken.message;
+    } catch (const engine::ContentError& error) {
+        EXPECT_NE(std::string(error.what()).find(broken.message), std::string::npos) << error.what();
     }
 }
 
