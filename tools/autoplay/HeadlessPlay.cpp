@@ -10,7 +10,8 @@ const engine::Vec2 kScreen(540, 960);
 } // namespace
 
 HeadlessPlay::HeadlessPlay(const std::filesystem::path& contentDir, const std::filesystem::path& dataDir,
-                           const std::string& script, std::FILE* out) {
+                           const std::string& script, std::FILE* out, bool draws)
+    : _draws(draws) {
     GameOptions options;
     options.contentDir = contentDir;
     options.dataDir = dataDir;
@@ -46,6 +47,8 @@ void HeadlessPlay::Frame() {
     _bot->BeforeInput(_input);
     _events->Process(_input);
     _game->Loop().Tick(0);
+    if (!_draws)
+        return;
     _world->Collect(_frame);
     _ui.Build(_game->Scenes(), kScreen, nullptr);
 }

@@ -22,8 +22,10 @@ namespace furrow::autoplay {
 class HeadlessPlay {
 public:
     // Boots the game on `contentDir` with its save in `dataDir` and starts `script`, reporting on `out`.
+    // Without `draws` a frame leaves out the render collection and the HUD's draw lists, as
+    // `furrow --headless` does: for tests that look at play, not at what a frame costs.
     HeadlessPlay(const std::filesystem::path& contentDir, const std::filesystem::path& dataDir,
-                 const std::string& script, std::FILE* out);
+                 const std::string& script, std::FILE* out, bool draws = true);
     ~HeadlessPlay();
 
     // Plays until the bot's activity is `activity` (true) or it ends or `maxFrames` pass (false).
@@ -47,6 +49,7 @@ private:
     engine::RenderFrame _frame;
     std::unique_ptr<Autoplay> _bot;
     double _now = 0;
+    bool _draws;
 };
 
 } // namespace furrow::autoplay

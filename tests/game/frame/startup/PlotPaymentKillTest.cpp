@@ -121,6 +121,15 @@ TEST(PlotPaymentKill, NoKillBetweenTheWalletAndThePlotLosesOrMakesMoney) {
         mmap(nullptr, sizeof(Paid) * kLanes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     ASSERT_NE(memory, MAP_FAILED);
     Paid* paid = new (memory) Paid[kLanes]();
+    {
+        // Booted once here, the shipped content is checked once for all the children forked below (a
+        // process checks the same files once).
+        testing_support::TempDir warm;
+        GameOptions options;
+        options.contentDir = testing_support::ShippedContentDir();
+        options.dataDir = warm.Path();
+        Game(options).Boot();
+    }
     std::mt19937 random(20261225);
     // The first plot's 300 are paid in about a hundred portions of two to five coins.
     std::uniform_int_distribution<int> killAt(1, 90);

@@ -27,7 +27,8 @@ namespace {
 
 class MerchantBubbleTaps : public ::testing::Test {
 protected:
-    MerchantBubbleTaps() : play(testing_support::ShippedContentDir(), data.Path(), "sell", stdout) {}
+    // What the bot and the taps see needs no drawing.
+    MerchantBubbleTaps() : play(testing_support::ShippedContentDir(), data.Path(), "sell", stdout, false) {}
 
     UIWorldMerchantBubble& Bubble() { return play.GetGame().Container().Resolve<UIWorldMerchantBubble>(); }
     UISystem& Ui() { return play.GetGame().Container().Resolve<UISystem>(); }
