@@ -422,8 +422,7 @@ void Renderer::Render(RenderFrame& frame, int width, int height) {
     g.UploadInstances(draws.Instances());
 
     // A screen overlay with an opaque rectangle over the whole viewport (a loading screen) hides the
-    // scene and the overlays before it. The hidden scene is drawn into one pixel only while it brings
-    // meshes the GPU lacks: uploads and shader variants are then done before it shows.
+    // scene and the overlays before it.
     size_t firstScreen = 0;
     for (size_t i = frame.screen.size(); i-- > 0;)
         if (frame.screen[i].batch &&
@@ -434,11 +433,7 @@ void Renderer::Render(RenderFrame& frame, int width, int height) {
         }
     if (!_stats.sceneHidden) {
         DrawScene(frame, plan, draws, width, height, false);
-    } else if (g.HasStaleMesh(_resources, draws)) {
-        DrawScene(frame, plan, draws, 1, 1, true);
-        _stats.sceneWarmed = true;
-    }
-    if (_stats.sceneHidden) {
+    } else {
         glViewport(0, 0, width, height);
         const Rgba& sky = frame.environment.skyHorizon;
         glClearColor(sky.r, sky.g, sky.b, 1.0f);
@@ -454,6 +449,16 @@ void Renderer::Render(RenderFrame& frame, int width, int height) {
     for (size_t i = firstScreen; i < frame.screen.size(); ++i)
         Draw2D(frame.screen[i]);
 
+    // A hidden scene that brings meshes the GPU lacks is drawn where no pixel is, so uploads and
+    // shader variants are done before it shows. After a flush: the driver may draw what shows
+    // meanwhile.
+    if (_stats.sceneHidden && g.HasStaleMesh(_resources, draws)) {
+        glFlush();
+        DrawScene(frame, plan, draws, width, height, true);
+        glViewport(0, 0, width, height);
+        _stats.sceneWarmed = true;
+    }
+
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
@@ -466,8 +471,8 @@ void Renderer::Render(RenderFrame& frame, int width, int height) {
 }
 
 // Shadow map, sky, meshes, lines, transparent looks and world-space 2-D into a viewport of
-// `width`×`height` pixels of the default framebuffer. `warming` draws one instance of each batch, the
-// shadow map's into one pixel too: the same meshes and states at a fraction of the cost.
+// `width`×`height` pixels of the default framebuffer. `warming` draws one instance of each batch with
+// the same meshes and states, off the framebuffer (one pixel of the shadow map), clearing nothing.
 void Renderer::DrawScene(const RenderFrame& frame, const ShadowPlan& plan, const DrawList& draws, int width,
                          int height, bool warming) {
     Impl& g = *_impl;
@@ -497,11 +502,15 @@ void Renderer::DrawScene(const RenderFrame& frame, const ShadowPlan& plan, const
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 
-    glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
-    const Rgba& sky = frame.environment.skyHorizon;
-    glClearColor(sky.r, sky.g, sky.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (warming) {
+        glViewport(-1, -1, 1, 1); // no pixel of the window: what shows stays as drawn
+    } else {
+        glViewport(0, 0, width, height);
+        const Rgba& sky = frame.environment.skyHorizon;
+        glClearColor(sky.r, sky.g, sky.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
 
     // ---- sky
     if (frame.drawSky) {

@@ -302,6 +302,9 @@ TEST(CoveredWindow, AnOpaqueOverlayHidesTheSceneAndWarmsOnlyWhatIsNew) {
     EXPECT_GT(middle.g, 0.7f);
     EXPECT_LT(middle.b, 0.3f) << "the overlay under the cover was drawn";
     EXPECT_GT(corner.r, 0.9f) << "the overlay after the cover is missing";
+    const Rgba bottomLeft = shot.ColorAt(0, h - 1); // GL's first pixel: the warming draws no pixel
+    EXPECT_GT(bottomLeft.g, 0.7f);
+    EXPECT_LT(bottomLeft.r, 0.2f);
 
     render({{&cover, screen}});
     EXPECT_TRUE(renderer.Stats().sceneHidden);
