@@ -15,18 +15,22 @@ using engine::Json;
 using engine::SceneObject;
 
 // Paths under `prefix` written as "~/...", so an original and a copy read alike when the copy is right.
-Json Relative(const Json& value, const std::string& prefix) {
+// In place: a copy per level would copy each tree once for every level above its leaves.
+void MakeRelative(Json& value, const std::string& prefix) {
     if (value.is_string()) {
         const auto& text = value.get_ref<const std::string&>();
         if (text == prefix || text.rfind(prefix + "/", 0) == 0)
-            return Json("~" + text.substr(prefix.size()));
-        return value;
+            value = Json("~" + text.substr(prefix.size()));
+        return;
     }
-    Json out = value;
     if (value.is_structured())
-        for (auto it = out.begin(); it != out.end(); ++it)
-            *it = Relative(*it, prefix);
-    return out;
+        for (Json& element : value)
+            MakeRelative(element, prefix);
+}
+
+Json Relative(Json value, const std::string& prefix) {
+    MakeRelative(value, prefix);
+    return value;
 }
 
 int CountInner(const Json& value) {
