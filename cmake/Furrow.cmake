@@ -11,9 +11,13 @@ if(FURROW_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   list(APPEND FURROW_WARNINGS -Wno-subobject-linkage)
 endif()
 
-# Test code is glue around the engine and the game, which keep their optimisation; unoptimised, a test unit
-# compiles a third faster while the tests run as fast (their time is spent in the code they drive).
+# Test code is glue around the engine, which keeps its optimisation; unoptimised, a test unit compiles a third
+# faster while the tests run as fast (their time is spent in the code they drive).
 set(FURROW_TEST_OPTIONS ${FURROW_WARNINGS} -O0)
+# Options for the game's own code (game/, app/, the tools built into the game, benchmarks) after the common
+# flags. The debug preset unoptimises it: under the sanitizers a game unit compiles in a quarter of the
+# time at -O0, and the tests' time goes to the engine (scene, UI layout, rendering maths), which keeps -O1.
+set(FURROW_GAME_OPTIONS "" CACHE STRING "Compile options for game code (game/, app/, tools/, bench/)")
 
 # ccache speeds up rebuilds where it is installed; a fresh machine builds without it. The sloppiness lets
 # it cache units that use the precompiled headers.
@@ -85,6 +89,7 @@ if(FURROW_PCH)
     list(APPEND engine_headers ${PROJECT_SOURCE_DIR}/${header})
   endforeach()
   furrow_pch_carrier(furrow_pch_game ${FURROW_PCH_STD} ${engine_headers})
+  target_compile_options(furrow_pch_game PRIVATE ${FURROW_GAME_OPTIONS})
   target_link_libraries(furrow_pch_game PRIVATE glm::glm)
   if(FURROW_TESTS)
     find_package(GTest REQUIRED CONFIG)
@@ -156,6 +161,7 @@ function(furrow_module target)
     if(target MATCHES "^engine_")
       furrow_use_pch(${target} engine)
     else()
+      target_compile_options(${target} PRIVATE ${FURROW_GAME_OPTIONS})
       furrow_use_pch(${target} game)
     endif()
     furrow_unity_names(${target})
@@ -206,7 +212,7 @@ function(furrow_bench name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(bench_${name} ${sources})
-  target_compile_options(bench_${name} PRIVATE ${FURROW_WARNINGS})
+  target_compile_options(bench_${name} PRIVATE ${FURROW_WARNINGS} ${FURROW_GAME_OPTIONS})
   target_include_directories(bench_${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(bench_${name} PRIVATE ${ARG_DEPS} benchmark::benchmark_main)
   furrow_use_pch(bench_${name} game)
