@@ -170,7 +170,9 @@ public:
         static_assert(ContentReadable<M>,
                       "this field type has no content form: specialize engine::ContentValue");
         M T::*own = member;
-        _table.Add(std::make_unique<detail::MemberField<T, M>>(std::move(name), own));
+        // Owned as a FieldInfo from the start: a unique_ptr of each field's own class would be instantiated
+        // for every field of every described class, in every unit that sees its Describe.
+        _table.Add(std::unique_ptr<FieldInfo>(new detail::MemberField<T, M>(std::move(name), own)));
         return *this;
     }
 
@@ -185,7 +187,8 @@ public:
                       "this property type has no content form: specialize engine::ContentValue");
         static_assert(!ContentReference<V>,
                       "a property is read into a copy: a reference field needs a member");
-        _table.Add(std::make_unique<detail::PropertyField<T, C, V, G, S>>(std::move(name), get, set));
+        _table.Add(
+            std::unique_ptr<FieldInfo>(new detail::PropertyField<T, C, V, G, S>(std::move(name), get, set)));
         return *this;
     }
 
@@ -215,7 +218,7 @@ public:
     template <class B>
     requires(std::is_base_of_v<B, T> && !std::is_same_v<B, T>) ContentFields& Inherit() {
         for (const auto& field : FieldTableOf<B>().Fields()) {
-            _table.Add(std::make_unique<detail::InheritedField<T, B>>(*field));
+            _table.Add(std::unique_ptr<FieldInfo>(new detail::InheritedField<T, B>(*field)));
             if (field->IsRequired())
                 _table.Fields().back()->SetRequired();
             // The base keeps running its own checks through the inherited field.

@@ -102,11 +102,12 @@ private:
 template <class T, class... Args>
 T& SceneObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
-    auto component = std::make_unique<T>(std::forward<Args>(args)...);
-    T& ref = *component;
-    ComponentTypeOf<T>::Attach(ref);
-    AttachComponent(std::move(component));
-    return ref;
+    // Owned as a Component from the start: no unique_ptr is instantiated for each component class.
+    T* component = new T(std::forward<Args>(args)...);
+    std::unique_ptr<Component> owned(component);
+    ComponentTypeOf<T>::Attach(*component);
+    AttachComponent(std::move(owned));
+    return *component;
 }
 
 template <class T>
