@@ -73,7 +73,15 @@ Mat4 Canvas::CanvasToWorld() const {
 
 namespace {
 
-void LayoutTree(SceneObject& object) {
+bool IsLaidOutRootCanvas(const SceneObject& object) {
+    const Canvas* canvas = detail::Find<Canvas>(object);
+    return canvas && canvas->IsRootCanvas();
+}
+
+// The pass goes down the tree with each parent's rectangle in hand, so a child is placed in it as
+// RectTransform::SyncTransform would place it without asking every ancestor for its rectangle again.
+// `parentRect` is the rectangle of the object's parent, laid out just before (null: it has none).
+void LayoutTree(SceneObject& object, const UiRect* parentRect) {
     if (!object.ActiveInHierarchy())
         return;
     for (size_t i = 0; i < object.ComponentCount(); ++i) {
@@ -81,11 +89,24 @@ void LayoutTree(SceneObject& object) {
         if ((detail::KindsOf(c) & detail::kLayoutGroup) && !c.IsDestroying() && c.Enabled())
             static_cast<LayoutGroup&>(c).Apply();
     }
+    // After the object's groups: they place its children, never the object itself.
+    std::optional<UiRect> own;
+    if (const auto* rect = detail::Find<RectTransform>(object)) {
+        if (IsLaidOutRootCanvas(object))
+            own = detail::Find<Canvas>(object)->RootRect();
+        else
+            own = parentRect ? PlaceRect(*parentRect, rect->Layout()).localRect : rect->Rect();
+    }
     for (size_t i = 0; i < object.ChildCount(); ++i) {
         SceneObject& child = object.Child(i);
-        if (auto* rect = detail::Find<RectTransform>(child))
-            rect->SyncTransform();
-        LayoutTree(child);
+        if (auto* rect = detail::Find<RectTransform>(child); rect && own && !IsLaidOutRootCanvas(child)) {
+            Transform& t = rect->GetTransform();
+            const Vec2 pivot = PlaceRect(*own, rect->Layout()).pivotPosition;
+            const Vec3 current = t.LocalPosition();
+            if (current.x != pivot.x || current.y != pivot.y)
+                t.SetLocalPosition(Vec3(pivot, current.z));
+        }
+        LayoutTree(child, own ? &*own : nullptr);
     }
 }
 
@@ -102,7 +123,7 @@ void Canvas::UpdateLayout() {
         if (t.LocalPosition() != Vec3(0.0f))
             t.SetLocalPosition(Vec3(0.0f));
     }
-    LayoutTree(Object());
+    LayoutTree(Object(), nullptr);
 }
 
 void Canvas::OnEnable() {
