@@ -45,6 +45,7 @@ namespace {
 // the tractor must stay inside the field's box, or it turns back into the farmer.
 constexpr float kRowOverrun = 0.6f;
 constexpr float kArrivedDistance = 0.3f;
+constexpr float kPassingDistance = 1.0f;
 
 std::string StageName(SowingStateType stage) {
     return EnumTraits<SowingStateType>::ToName(stage);
@@ -219,12 +220,16 @@ void FieldCycleBot::BuyField(engine::Input& input) {
         Lift(input); // standing still in the area pays
         return;
     }
-    if (glm::length(_route[_next] - PlayerPosition()) < kArrivedDistance) {
+    // Corners of the road are passed, not hit; the sign's point is arrived at.
+    const bool last = _next + 1 == _route.size();
+    const Vec2 offset = _route[_next] - PlayerPosition();
+    if (glm::length(offset) < (last ? kArrivedDistance : kPassingDistance)) {
         ++_next;
-        Lift(input);
+        if (last)
+            Lift(input);
         return;
     }
-    Steer(input, _route[_next] - PlayerPosition());
+    _thumb.Approach(input, offset);
 }
 
 // ---------------------------------------------------------------- on foot to the field
@@ -314,7 +319,7 @@ void FieldCycleBot::Drive(engine::Input& input) {
     const Vec2 offset = _waypoints[_next] - PlayerPosition();
     if (glm::length(offset) < kArrivedDistance)
         _next = (_next + 1) % _waypoints.size();
-    Steer(input, _waypoints[_next] - PlayerPosition());
+    _thumb.Approach(input, _waypoints[_next] - PlayerPosition());
 }
 
 void FieldCycleBot::CollectCrop(engine::Input& input) {

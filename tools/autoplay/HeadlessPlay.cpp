@@ -5,19 +5,18 @@
 namespace furrow::autoplay {
 
 namespace {
-constexpr float kFrame = 1.0f / 60.0f;
 const engine::Vec2 kScreen(540, 960);
 } // namespace
 
 HeadlessPlay::HeadlessPlay(const std::filesystem::path& contentDir, const std::filesystem::path& dataDir,
-                           const std::string& script, std::FILE* out, bool draws)
-    : _draws(draws) {
+                           const std::string& script, std::FILE* out, bool draws, float frameSeconds)
+    : _draws(draws), _frameSeconds(frameSeconds) {
     GameOptions options;
     options.contentDir = contentDir;
     options.dataDir = dataDir;
     options.seed = 7;
     _game = std::make_unique<Game>(options);
-    _game->Loop().SetFixedFrameDelta(kFrame);
+    _game->Loop().SetFixedFrameDelta(frameSeconds);
     _world = std::make_unique<engine::RenderWorld>(_resources, &_game->Scenes());
     _world->SetViewportSize(kScreen);
     _events = std::make_unique<engine::EventSystem>(_game->Scenes());
@@ -43,7 +42,7 @@ bool HeadlessPlay::PlayUntil(const std::string& activity, long maxFrames) {
 }
 
 void HeadlessPlay::Frame() {
-    _input.BeginFrame(_now += kFrame);
+    _input.BeginFrame(_now += _frameSeconds);
     _bot->BeforeInput(_input);
     _events->Process(_input);
     _game->Loop().Tick(0);

@@ -3,7 +3,9 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/frame/GlobalData.h"
 #include "game/frame/startup/Game.h"
+#include "game/machines/PlayerController.h"
 #include "game/ui/JoystickController.h"
 
 #include <algorithm>
@@ -38,7 +40,33 @@ Vec2 Thumb::StickAnchor() const {
 }
 
 void Thumb::Steer(engine::Input& input, Vec2 worldDirection) {
-    if (!Ready() || glm::dot(worldDirection, worldDirection) < 1e-8f)
+    if (!Ready())
+        return;
+    // The stick measures its travel in fractions of the screen's width and height: past its full-speed
+    // radius on both axes.
+    Push(input, worldDirection, std::min(_joystick->MaxRad() * 1.25f, 0.35f));
+}
+
+void Thumb::Approach(engine::Input& input, Vec2 offset) {
+    if (!Ready())
+        return;
+    const GlobalData* global = _game.Container().TryResolve<GlobalData>();
+    const PlayerController* player = global ? global->PlayerController().Value().Get() : nullptr;
+    const float speed = player ? player->CharacterController().Speed() : 0.0f;
+    const float dt = _game.Loop().GetTime().unscaledDeltaTime;
+    // One frame at full stick: the player's speed (at least a walk's start) over the last frame's time.
+    const float fullStep = std::max(speed, 0.5f) * std::clamp(dt, 1.0f / 60.0f, 1.0f / 3.0f);
+    const float share = glm::length(offset) / 3.0f / fullStep;
+    if (share >= 1.0f) {
+        Steer(input, offset);
+        return;
+    }
+    const float minRad = _joystick->MinRad(), maxRad = _joystick->MaxRad();
+    Push(input, offset, minRad + std::max(0.05f, share) * (maxRad - minRad));
+}
+
+void Thumb::Push(engine::Input& input, Vec2 worldDirection, float reach) {
+    if (glm::dot(worldDirection, worldDirection) < 1e-8f)
         return;
     const Vec2 screen = Screen();
     const Vec2 anchor = StickAnchor();
@@ -53,9 +81,7 @@ void Thumb::Steer(engine::Input& input, Vec2 worldDirection) {
         _holding = true;
         _unheldFrames = 0;
     }
-    // The stick measures its travel in fractions of the screen's width and height: past its full-speed
-    // radius on both axes. Screen y runs down while the world's z runs away from the camera.
-    const float reach = std::min(_joystick->MaxRad() * 1.25f, 0.35f);
+    // Screen y runs down while the world's z runs away from the camera.
     const Vec2 d = glm::normalize(worldDirection) * reach;
     input.PointerMove(kStickPointer, anchor + Vec2(d.x * screen.x, -d.y * screen.y));
 }

@@ -28,6 +28,9 @@ public:
     bool Ready();
     // Pushes the stick toward `worldDirection` (x and z of the world).
     void Steer(engine::Input& input, engine::Vec2 worldDirection);
+    // Steers toward a point `offset` away, slowing to arrive: a frame covers at most a third of what is
+    // left, whatever the frame's length, so a long frame never carries the player past the point.
+    void Approach(engine::Input& input, engine::Vec2 offset);
     void Lift(engine::Input& input);
     bool IsHolding() const { return _holding; }
     // Presses the middle of `rect` this frame and lifts the next; true on the frame the tap is complete. A
@@ -38,6 +41,8 @@ public:
 
 private:
     engine::Vec2 StickAnchor() const;
+    // Holds the stick `reach` (fractions of the screen) from its anchor toward `worldDirection`.
+    void Push(engine::Input& input, engine::Vec2 worldDirection, float reach);
 
     Game& _game;
     JoystickController* _joystick = nullptr;
