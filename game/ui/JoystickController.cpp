@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace furrow {
 
@@ -95,7 +96,11 @@ void JoystickController::Update() {
     PollKeyboard();
     Vec2 position = RawDirection();
     _resultDirection = glm::dot(position, position) > 0.01f ? glm::normalize(position) : Vec2(0.0f);
-    float t = std::clamp(_lerpPower * GetTime().deltaTime, 0.0f, 1.0f);
+    // The easing is tuned as a share per 60th of a second and compounded over the frame's length: a
+    // frame of 1/5 s eases as far as twelve of 1/60 s would, where a share of the frame's length
+    // turned the stick at once on a slow phone and the player covered more ground than on a fast one.
+    const float perTick = std::clamp(_lerpPower / 60.0f, 0.0f, 1.0f);
+    const float t = 1.0f - std::pow(1.0f - perTick, GetTime().deltaTime * 60.0f);
     _inputDirection = _inputDirection + (_resultDirection - _inputDirection) * t;
 }
 

@@ -105,7 +105,7 @@ bool Route::Follow(Thumb& thumb, engine::Input& input, Vec2 at) {
         thumb.Lift(input);
         return true;
     }
-    thumb.Steer(input, points[next] - at);
+    thumb.Approach(input, points[next] - at);
     return false;
 }
 

@@ -190,6 +190,37 @@ TEST_F(JoystickScene, AfterReleaseTheDirectionDecaysInsteadOfSnapping) {
     EXPECT_LT(controller->InputDirection().x, 0.4f);
 }
 
+// A slow phone's frame eases the stick as far as the fast frames that fill the same time: a turn from
+// left to right takes the same game time at 5 frames a second as at 60.
+TEST_F(JoystickScene, TheStickTurnsAlikeInOneLongFrameAndInManyShortOnes) {
+    Frame();
+    struct Case {
+        float frame;
+        int count; // frames that make 0.2 s
+    } cases[] = {{kDt, 12}, {1.0f / 25.0f, 5}, {0.2f, 1}};
+    float turned[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        controller->SetLerpPower(1000); // from fully left
+        loop.SetFixedFrameDelta(kDt);
+        Down(centre);
+        MoveTo(centre + Vec2(-200, 0));
+        Frame();
+        ASSERT_NEAR(controller->InputDirection().x, -1, 1e-5f);
+        controller->SetLerpPower(14); // the shipped stick's
+        loop.SetFixedFrameDelta(cases[i].frame);
+        MoveTo(centre + Vec2(200, 0));
+        Frame(cases[i].count);
+        turned[i] = controller->InputDirection().x;
+        Up(centre + Vec2(200, 0));
+        loop.SetFixedFrameDelta(kDt);
+        Frame();
+    }
+    EXPECT_GT(turned[0], 0.5f);
+    EXPECT_LT(turned[0], 0.99f); // still easing after 0.2 s
+    EXPECT_NEAR(turned[1], turned[0], 1e-3f) << "at 25 fps";
+    EXPECT_NEAR(turned[2], turned[0], 1e-3f) << "at 5 fps";
+}
+
 TEST_F(JoystickScene, RaisesClickedDraggedAndReleasedAroundATouch) {
     int clicked = 0, released = 0;
     std::vector<Vec2> drags;

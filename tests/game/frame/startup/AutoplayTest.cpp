@@ -82,6 +82,23 @@ TEST(Autoplay, BuyPlotSellsThenStandsInTheNextPlotsAreaUntilItIsBoughtAndItsFiel
         << again.output;
 }
 
+// A phone at 5 frames a second: the bot's thumb slows to arrive, so a frame's longer stride never carries
+// the player or the tractor past a sign or a row's end (at full stick it circled them for ever).
+TEST(Autoplay, BuyPlotPlaysTheSameGameAtFiveFramesASecond) {
+    testing_support::TempDir data;
+    const testing_support::CommandResult run =
+        Furrow("--headless --seed 7 --fixed-dt 0.2 --autoplay buy-plot --data-dir " + data.Path().string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    size_t at = 0;
+    for (const char* line :
+         {"autoplay: bought the first field after", "autoplay: crop 60 Wheat in the store",
+          "autoplay: sold 60 Wheat at 10 for 600 money",
+          "autoplay: plot 1 bought for 2400 money, its field is in play; 2900 money left"}) {
+        at = run.output.find(line, at);
+        ASSERT_NE(at, std::string::npos) << "missing, or out of order: " << line << "\n" << run.output;
+    }
+}
+
 // On a new farm the tutorial shows the building at its upgrade step: the bot plays the tutorial up to it.
 TEST(Autoplay, UpgradeWalksToTheBuildingAndBuysTheTractorsNextLevelAsStored) {
     testing_support::TempDir data;

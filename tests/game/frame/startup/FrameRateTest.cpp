@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 using namespace furrow;
 using engine::Vec2;
@@ -49,10 +50,12 @@ private:
 struct Played {
     double paying = -1; // from standing in the sign's area with the stick let go to the field in play
     double expectedPaying = 0;
-    float walked = -1; // metres at full stick in kWalkSeconds
+    float walked = -1; // metres at full stick in kWalkSeconds, once up to speed
 };
 
+// At full stick the player walks this long, measured from this long after the press.
 constexpr double kWalkSeconds = 1.0;
+constexpr double kSteadyAfter = 0.4;
 
 Played PlayAt(float frameSeconds) {
     Played played;
@@ -91,16 +94,25 @@ Played PlayAt(float frameSeconds) {
         auto holder = std::make_unique<HoldStick>(game, Vec2(from.x > 0 ? -1.0f : 1.0f, 0.0f));
         HoldStick& hold = *holder;
         play.StartBot(std::move(holder));
+        // Timed from the start of the frame that pressed it; the ground is measured once the stick has
+        // turned and the player is up to speed, a slow frame's lag of one frame behind.
         double pressed = -1;
+        std::optional<Vec2> steady;
         for (long i = 0; i < frameCap; ++i) {
+            const double start = now();
             play.Frame();
             if (pressed < 0 && stick->IsHolding())
-                pressed = now();
-            if (pressed >= 0 && now() - pressed >= kWalkSeconds - 1e-4)
+                pressed = start;
+            const double held = pressed < 0 ? -1 : now() - pressed;
+            if (!steady && held >= kSteadyAfter - 1e-4)
+                steady = autoplay::PlayerGround(game);
+            if (held >= kSteadyAfter + kWalkSeconds - 1e-4)
                 break;
         }
+        if (!steady)
+            return played;
         hold.Release();
-        played.walked = glm::length(autoplay::PlayerGround(game) - from);
+        played.walked = glm::length(autoplay::PlayerGround(game) - *steady);
     }
     std::fclose(quiet);
     return played;
