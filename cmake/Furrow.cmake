@@ -176,6 +176,37 @@ function(furrow_module target)
   set_property(GLOBAL APPEND PROPERTY FURROW_MODULES ${target})
 endfunction()
 
+# furrow_engine_copies_first(<target>): the engine's archives go first on the target's link line as well as in
+# their place. mold keeps an inline function's copy (glm's maths, a string's members) from the first object or
+# archive on the line that has one; the engine keeps -O1 where the game's code and the tests are unoptimised in
+# the debug build, and its hot loops should run its own copies. Only mold resolves archives in any order.
+# Only the archives the target links: another one's members could be taken in and want its libraries.
+function(furrow_engine_copies_first target)
+  if(NOT FURROW_HAVE_MOLD)
+    return()
+  endif()
+  get_target_property(pending ${target} LINK_LIBRARIES)
+  set(seen)
+  while(pending)
+    list(POP_FRONT pending item)
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" item "${item}")
+    if(NOT TARGET ${item} OR item IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${item})
+    get_target_property(deps ${item} INTERFACE_LINK_LIBRARIES)
+    if(deps)
+      list(APPEND pending ${deps})
+    endif()
+  endwhile()
+  foreach(module ${seen})
+    get_target_property(type ${module} TYPE)
+    if(module MATCHES "^engine_" AND type STREQUAL "STATIC_LIBRARY")
+      target_link_options(${target} PRIVATE $<TARGET_FILE:${module}>)
+    endif()
+  endforeach()
+endfunction()
+
 # furrow_test(<name> [DEPS ...] [LONG Suite.Test ...]): one GoogleTest binary from the folder's .cpp files.
 # LONG names (gtest filters) the tests that take many seconds, the longest first: ctest starts them before
 # the rest, in that order, so the run does not end on one of them alone.
@@ -188,6 +219,7 @@ function(furrow_test name)
   target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} furrow_testsupport GTest::gmock GTest::gtest_main)
   furrow_use_pch(test_${name} test)
   furrow_unity_names(test_${name})
+  furrow_engine_copies_first(test_${name})
   # One variable only: discovered tests flatten a list of variables into property names.
   if(NOT ARG_LONG)
     gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST
