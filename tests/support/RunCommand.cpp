@@ -19,4 +19,14 @@ CommandResult RunCommand(const std::string& command) {
     return result;
 }
 
+testing::AssertionResult PrintedInOrder(const std::string& output, const std::vector<std::string>& lines) {
+    size_t at = 0;
+    for (const std::string& line : lines) {
+        at = output.find(line, at);
+        if (at == std::string::npos)
+            return testing::AssertionFailure() << "missing, or out of order: " << line << "\n" << output;
+    }
+    return testing::AssertionSuccess();
+}
+
 } // namespace testing_support

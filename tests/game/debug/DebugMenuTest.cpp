@@ -282,10 +282,7 @@ TEST(DebugMenuBot, OpensThePanelAddsMoneyAndStepsALevelThroughTheBinary) {
         std::string(FURROW_BINARY) + " --headless --seed 7 --autoplay debug-menu --content " +
         testing_support::ShippedContentDir().string() + " --data-dir " + data.Path().string());
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    size_t at = 0;
-    for (const char* line : {"autoplay: the day started", "the debug panel is open and the game paused",
-                             "money rose to", "autoplay: the level stepped to 1"}) {
-        at = run.output.find(line, at);
-        ASSERT_NE(at, std::string::npos) << "missing, or out of order: " << line << "\n" << run.output;
-    }
+    ASSERT_TRUE(testing_support::PrintedInOrder(
+        run.output, {"autoplay: the day started", "the debug panel is open and the game paused",
+                     "money rose to", "autoplay: the level stepped to 1"}));
 }

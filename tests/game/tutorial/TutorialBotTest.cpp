@@ -59,14 +59,6 @@ std::string RunUntilThenKill(const std::string& command, const std::string& mark
     return output;
 }
 
-void ExpectInOrder(const std::string& output, const std::vector<std::string>& lines) {
-    size_t at = 0;
-    for (const std::string& line : lines) {
-        at = output.find(line, at);
-        ASSERT_NE(at, std::string::npos) << "missing, or out of order: " << line << "\n" << output;
-    }
-}
-
 const TutorialStep kPlayedSteps[] = {TutorialStep::BuyField,        TutorialStep::PlantingLand,
                                      TutorialStep::IrrigatingLand,  TutorialStep::CollectHarvest,
                                      TutorialStep::HandOverHarvest, TutorialStep::UpgradeMachine,
@@ -84,7 +76,7 @@ TEST(TutorialBot, PlaysANewProfileFromTheFirstTouchToFinish) {
         lines.push_back("autoplay: step " + StepName(step) + " (" + std::to_string(static_cast<int>(step)) +
                         ") at ");
     lines.push_back("autoplay: tutorial finished, stored step 100");
-    ExpectInOrder(run.output, lines);
+    EXPECT_TRUE(testing_support::PrintedInOrder(run.output, lines));
 
     const testing_support::CommandResult again = testing_support::RunCommand(TutorialRun(data));
     EXPECT_EQ(again.exitCode, 0) << again.output;

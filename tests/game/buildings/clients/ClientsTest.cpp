@@ -145,13 +145,10 @@ TEST(OrdersBot, FillsAnOrderOnTheFirstFarmAndCollectsItsMoneyThroughTheBinary) {
         std::string(FURROW_BINARY) + " --headless --seed 7 --autoplay orders --content " +
         testing_support::ShippedContentDir().string() + " --data-dir " + data.Path().string());
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    size_t at = 0;
-    for (const char* line : {"autoplay: orders: the conveyor has 2 belts", "autoplay: a client at the belt",
-                             "autoplay: the order is on the belt", "autoplay: the client paid and left",
-                             "autoplay: the wallet rose by"}) {
-        at = run.output.find(line, at);
-        ASSERT_NE(at, std::string::npos) << "missing, or out of order: " << line << "\n" << run.output;
-    }
+    ASSERT_TRUE(testing_support::PrintedInOrder(
+        run.output, {"autoplay: orders: the conveyor has 2 belts", "autoplay: a client at the belt",
+                     "autoplay: the order is on the belt", "autoplay: the client paid and left",
+                     "autoplay: the wallet rose by"}));
 }
 
 TEST_F(ClientsOnTheFarm, ALevelLoadWhileAClientPaysTakesItBackToItsPoolAndPaysNoMore) {

@@ -15,6 +15,7 @@
 #include "game/machines/PlayerController.h"
 #include "game/ui/CameraRigSettings.h"
 #include "tests/game/frame/startup/FurrowBinary.h"
+#include "tests/support/RunCommand.h"
 #include "tests/support/ShippedContent.h"
 #include "tests/support/TempDir.h"
 
@@ -174,13 +175,9 @@ TEST(LevelScenes, TheBotPlaysTheFirstFieldOfTheLevelASavePastTheTutorialChooses)
         Furrow("--headless --seed 7 --autoplay field-cycle --content " +
                testing_support::ShippedContentDir().string() + " --data-dir " + data.Path().string());
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    size_t at = 0;
-    for (const std::string& line :
-         {"autoplay: field-cycle on the " + crop + " field, 20 tiles, in Planting",
-          std::string("autoplay: stage Harvesting after"), " " + crop + " in the store"}) {
-        at = run.output.find(line, at);
-        ASSERT_NE(at, std::string::npos) << "missing, or out of order: " << line << "\n" << run.output;
-    }
+    ASSERT_TRUE(testing_support::PrintedInOrder(
+        run.output, {"autoplay: field-cycle on the " + crop + " field, 20 tiles, in Planting",
+                     std::string("autoplay: stage Harvesting after"), " " + crop + " in the store"}));
 }
 
 TEST(LevelScenes, CompletingTheTutorialDayLoadsTheNextFarmWithItsOwnPlots) {

@@ -26,6 +26,7 @@
 #include "game/ui/hud/UINewPlantingField.h"
 #include "tests/game/frame/startup/FurrowBinary.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/RunCommand.h"
 #include "tests/support/ShippedContent.h"
 #include "tests/support/TempDir.h"
 
@@ -253,18 +254,14 @@ TEST_F(NextDay, TheBotBuysTheLastPlotTapsNextDayAndContinueAndTheFirstFarmLoads)
         "--headless --seed 7 --autoplay next-day --content " + testing_support::ShippedContentDir().string() +
         " --data-dir " + data.Path().string());
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    size_t at = 0;
-    for (const std::string& line :
-         {"autoplay: next-day on level 0, " + std::to_string(plots - 1) + " of " + std::to_string(plots) +
-              " plots bought; " + std::to_string(last + 100) + " money",
-          "autoplay: plot " + std::to_string(plots - 1) + " bought for " + std::to_string(last) +
-              " money at ",
-          std::string("autoplay: every plot bought"), std::string("autoplay: tapped NEXT DAY"),
-          "autoplay: result window shows +" + reward, std::string("autoplay: tapped continue"),
-          std::string("autoplay: level 1 loaded (Level_1) at ")}) {
-        at = run.output.find(line, at);
-        ASSERT_NE(at, std::string::npos) << "missing, or out of order: " << line << "\n" << run.output;
-    }
+    ASSERT_TRUE(testing_support::PrintedInOrder(
+        run.output,
+        {"autoplay: next-day on level 0, " + std::to_string(plots - 1) + " of " + std::to_string(plots) +
+             " plots bought; " + std::to_string(last + 100) + " money",
+         "autoplay: plot " + std::to_string(plots - 1) + " bought for " + std::to_string(last) + " money at ",
+         std::string("autoplay: every plot bought"), std::string("autoplay: tapped NEXT DAY"),
+         "autoplay: result window shows +" + reward, std::string("autoplay: tapped continue"),
+         std::string("autoplay: level 1 loaded (Level_1) at ")}));
     // Stored: level 1, with what was left of the money and the day's reward.
     Restart();
     EXPECT_EQ(Get<IProgressData>().LevelIndex(), 1);

@@ -24,7 +24,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <initializer_list>
 #include <optional>
 #include <string>
 #include <utility>
@@ -156,12 +155,8 @@ TEST_F(StaffOnAFarm, EveryFieldHasItsOwnWorkerAndOneWhosePlotIsNotBoughtWaitsBes
 namespace {
 
 // Every line in `lines` appears in `output`, in that order, and the player took its place to watch.
-void StaffExpectInOrder(const std::string& output, std::initializer_list<const char*> lines) {
-    size_t at = 0;
-    for (const char* line : lines) {
-        at = output.find(line, at);
-        ASSERT_NE(at, std::string::npos) << "missing, or out of order: " << line << "\n" << output;
-    }
+void StaffExpectInOrder(const std::string& output, const std::vector<std::string>& lines) {
+    ASSERT_TRUE(testing_support::PrintedInOrder(output, lines));
     // Walking to its place beside the field takes as long as the worker's walk: either may arrive first.
     EXPECT_NE(output.find("autoplay: the player stands aside"), std::string::npos) << output;
 }
