@@ -12,6 +12,7 @@
 #include "game/frame/startup/Game.h"
 #include "game/ui/UITutorialMessage.h"
 #include "tests/game/frame/startup/FurrowBinary.h"
+#include "tests/game/frame/startup/ScreenLayout.h"
 #include "tests/support/ShippedContent.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Xvfb.h"
@@ -28,30 +29,9 @@ using namespace furrow;
 
 namespace {
 
-struct ScreenRect {
-    std::string name;
-    float left, top, right, bottom;
-};
-
-ScreenRect RectOf(const engine::SceneObject& object, std::string name) {
-    const auto* rect = object.GetComponent<engine::RectTransform>();
-    EXPECT_NE(rect, nullptr) << name;
-    if (!rect)
-        return {name, 0, 0, 0, 0};
-    const auto corners = rect->WorldCorners();
-    ScreenRect r{std::move(name), corners[0].x, corners[0].y, corners[0].x, corners[0].y};
-    for (const auto& c : corners) {
-        r.left = std::min(r.left, c.x);
-        r.right = std::max(r.right, c.x);
-        r.top = std::min(r.top, c.y);
-        r.bottom = std::max(r.bottom, c.y);
-    }
-    return r;
-}
-
-bool Overlap(const ScreenRect& a, const ScreenRect& b) {
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
+using startup_test::Overlap;
+using startup_test::RectOf;
+using startup_test::ScreenRect;
 
 // Both announcements take the same place over the field and never come together: the cheer is the
 // driver's, the new field's card comes on foot in a purchase area. And the tutorial's message may cover
@@ -101,17 +81,7 @@ protected:
         object.GetTransform().SetLocalScale(engine::Vec3(1));
         return object;
     }
-    void LayOut(engine::Vec2 screen) {
-        std::vector<engine::Scene*> scenes{&game->Scenes().PersistentScene()};
-        for (size_t i = 0; i < game->Scenes().SceneCount(); ++i)
-            scenes.push_back(&game->Scenes().SceneAt(i));
-        for (engine::Scene* scene : scenes)
-            for (engine::Canvas* canvas : scene->FindComponents<engine::Canvas>(true))
-                if (canvas->IsRootCanvas()) {
-                    canvas->SetScreenSize(screen);
-                    canvas->UpdateLayout();
-                }
-    }
+    void LayOut(engine::Vec2 screen) { startup_test::LayOutCanvases(*game, screen); }
 
     testing_support::TempDir data;
     std::unique_ptr<Game> game;

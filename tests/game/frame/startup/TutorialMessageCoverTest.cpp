@@ -13,6 +13,7 @@
 #include "game/ui/UITutorialMessage.h"
 #include "game/ui/hud/MerchantPopup.h"
 #include "game/ui/hud/UpgradePopup.h"
+#include "tests/game/frame/startup/ScreenLayout.h"
 #include "tests/support/ShippedContent.h"
 #include "tests/support/TempDir.h"
 
@@ -28,25 +29,9 @@ using namespace furrow;
 
 namespace {
 
-struct CoverRect {
-    float left, top, right, bottom;
-};
-
-CoverRect ScreenRectOf(const engine::SceneObject& object) {
-    const auto corners = object.GetComponent<engine::RectTransform>()->WorldCorners();
-    CoverRect r{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
-    for (const auto& c : corners) {
-        r.left = std::min(r.left, c.x);
-        r.right = std::max(r.right, c.x);
-        r.top = std::min(r.top, c.y);
-        r.bottom = std::max(r.bottom, c.y);
-    }
-    return r;
-}
-
-bool Intersect(const CoverRect& a, const CoverRect& b) {
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
+using startup_test::Overlap;
+using startup_test::RectOf;
+using startup_test::ScreenRect;
 
 class TutorialMessageCover : public ::testing::Test {
 protected:
@@ -68,17 +53,7 @@ protected:
         }
     }
     // The canvases on a 540×960 phone, as the window gives them.
-    void LayOut() {
-        std::vector<engine::Scene*> scenes{&game->Scenes().PersistentScene()};
-        for (size_t i = 0; i < game->Scenes().SceneCount(); ++i)
-            scenes.push_back(&game->Scenes().SceneAt(i));
-        for (engine::Scene* scene : scenes)
-            for (engine::Canvas* canvas : scene->FindComponents<engine::Canvas>(true))
-                if (canvas->IsRootCanvas()) {
-                    canvas->SetScreenSize({540, 960});
-                    canvas->UpdateLayout();
-                }
-    }
+    void LayOut() { startup_test::LayOutCanvases(*game, {540, 960}); }
     UITutorialMessage& Message() {
         auto* message = game->Scenes().PersistentScene().FindComponent<UITutorialMessage>(true);
         EXPECT_NE(message, nullptr);
@@ -97,7 +72,7 @@ TEST_F(TutorialMessageCover, WhileAPopupIsOpenTheMessageStepsAsideAndComesBackWh
     ASSERT_EQ(game->FatalError(), "");
     ASSERT_TRUE(MessagePanel().ActiveInHierarchy()) << "the first step's instruction shows";
     const std::string instruction = Message().Text();
-    const CoverRect message = ScreenRectOf(MessagePanel());
+    const ScreenRect message = RectOf(MessagePanel());
 
     struct Case {
         const char* popup;
@@ -118,9 +93,8 @@ TEST_F(TutorialMessageCover, WhileAPopupIsOpenTheMessageStepsAsideAndComesBackWh
         engine::SceneObject* header = Ui().Current()->Object().Find(c.piece);
         ASSERT_NE(header, nullptr);
         ASSERT_TRUE(header->ActiveInHierarchy());
-        ASSERT_TRUE(Intersect(message, ScreenRectOf(*header))) << "the popup stands where the message does";
-        EXPECT_FALSE(MessagePanel().ActiveInHierarchy() &&
-                     Intersect(ScreenRectOf(MessagePanel()), ScreenRectOf(*header)))
+        ASSERT_TRUE(Overlap(message, RectOf(*header))) << "the popup stands where the message does";
+        EXPECT_FALSE(MessagePanel().ActiveInHierarchy() && Overlap(RectOf(MessagePanel()), RectOf(*header)))
             << "the message is not drawn over the popup";
         EXPECT_TRUE(Message().IsCoveredByPopup());
 
@@ -141,6 +115,6 @@ TEST_F(TutorialMessageCover, WhileAPopupIsOpenTheMessageStepsAsideAndComesBackWh
     Frames(10);
     EXPECT_TRUE(MessagePanel().ActiveInHierarchy());
     EXPECT_EQ(Message().Text(), "Stand in the garage's area to upgrade your tractor");
-    const CoverRect back = ScreenRectOf(MessagePanel());
+    const ScreenRect back = RectOf(MessagePanel());
     EXPECT_NEAR(back.right - back.left, message.right - message.left, 1) << "whole again, not mid-way in";
 }
